@@ -1,0 +1,49 @@
+// The contract between the player and a sound device: it pulls stereo float frames on its own
+// thread and tells how many of them have been heard.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace audio {
+
+// Where an output takes its frames from; called on the output's own thread.
+class FrameSupply {
+public:
+    virtual ~FrameSupply() = default;
+    // Copies up to `maxFrames` interleaved stereo frames into `dest`; 0 when none are ready.
+    virtual qint64 pull(float* dest, qint64 maxFrames) = 0;
+    // True when no frame will ever come again (the end of the media has been handed out).
+    virtual bool exhausted() const = 0;
+};
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Prepares a paused stereo float stream at `sampleRate`; false when the device refuses.
+    virtual bool configure(int sampleRate) = 0;
+    // Begins to sound what `supply` gives; heardFrames() counts from 0 again.
+    virtual void start(FrameSupply& supply) = 0;
+    // Silences at once and drops what was not heard; returns heardFrames() at that moment.
+    // The supply is not touched after it returns.
+    virtual qint64 halt() = 0;
+    // Frames the listener has heard since start(): what was written minus what is still queued.
+    virtual qint64 heardFrames() const = 0;
+    // True once the supply is exhausted and everything written has been heard.
+    virtual bool drained() const = 0;
+};
+
+enum class OutputKind { Pulse, Null };
+
+struct OutputChoice {
+    std::unique_ptr<AudioOutput> output;
+    QString notice; // one sentence for the user when the wanted output could not be had
+};
+
+// HORCH_AUDIO=pulse|null chooses; unset means PulseAudio, and the null output with a notice when
+// no sound server answers.
+OutputChoice chooseOutput();
+
+} // namespace audio

@@ -1,0 +1,53 @@
+// The real player: a media source decoded on its own thread, sounded by an audio output.
+#pragma once
+
+#include "AudioOutput.h"
+#include "DecoderThread.h"
+#include "Player.h"
+#include "SampleQueue.h"
+#include "VolumeStage.h"
+
+#include <memory>
+
+namespace audio {
+
+class AudioPlayer : public Player {
+public:
+    explicit AudioPlayer(std::unique_ptr<AudioOutput> output);
+    ~AudioPlayer() override;
+
+    void setFileName(const QString& path) override { fileName_ = path; }
+    QString fileName() const override { return fileName_; }
+    void Open() override;
+    void Close() override;
+    void Play() override;
+    void Stop() override;
+    qint64 Position() const override;
+    void setPosition(qint64 ms) override;
+    qint64 Length() const override;
+    bool isOpen() const override { return decoder_ != nullptr; }
+    bool isPlaying() const override { return playing_; }
+    OutputVolume volume() const override { return volume_.volume(); }
+    void setVolume(OutputVolume volume) override { volume_.setVolume(volume); }
+
+    // The same positions in frames (samples per channel), for exact measurements.
+    qint64 positionFrames() const;
+    void setPositionFrames(qint64 frame);
+    qint64 lengthFrames() const { return lengthFrames_; }
+    int sampleRate() const { return rate_; }
+
+private:
+    qint64 toMs(qint64 frames) const;
+
+    std::unique_ptr<AudioOutput> output_;
+    SampleQueue queue_;
+    VolumeStage volume_{queue_};
+    std::unique_ptr<DecoderThread> decoder_;
+    QString fileName_;
+    int rate_ = 0;
+    qint64 lengthFrames_ = 0;
+    qint64 base_ = 0; // where the current stretch of playing began, or the paused position
+    bool playing_ = false;
+};
+
+} // namespace audio

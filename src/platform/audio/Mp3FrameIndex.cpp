@@ -1,0 +1,189 @@
+// Frame walk over an MP3 file: one header read per frame, buffered, never decoding.
+#include "Mp3FrameIndex.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace audio {
+namespace {
+
+constexpr int kMpeg1Kbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+constexpr int kMpeg2Kbps[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
+// What the layer III decoder adds in front of the signal, beyond the encoder's own delay.
+constexpr int kDecoderDelay = 528 + 1;
+
+quint32 bigEndian32(const unsigned char* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
+
+bool sameStream(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
+    return a.version == b.version && a.sampleRate == b.sampleRate;
+}
+
+// Sequential reads through a file with a little look-ahead, so the walk needs no whole-file copy.
+class ByteWindow {
+public:
+    explicit ByteWindow(QFile& file) : file_(file), size_(file.size()) {}
+    qint64 size() const { return size_; }
+    // Pointer to `count` bytes at `pos`, or nullptr when the file ends before.
+    const unsigned char* at(qint64 pos, int count) {
+        if (pos < 0 || pos + count > size_)
+            return nullptr;
+        if (pos < start_ || pos + count > start_ + qint64(buffer_.size())) {
+            start_ = pos;
+            buffer_.resize(size_t(std::min<qint64>(kChunk, size_ - pos)));
+            if (!file_.seek(pos) ||
+                file_.read(reinterpret_cast<char*>(buffer_.data()), qint64(buffer_.size())) !=
+                    qint64(buffer_.size()))
+                return nullptr;
+        }
+        return buffer_.data() + (pos - start_);
+    }
+
+private:
+    static constexpr qint64 kChunk = 256 * 1024;
+    QFile& file_;
+    qint64 size_;
+    qint64 start_ = 0;
+    std::vector<unsigned char> buffer_;
+};
+
+qint64 id3v2Size(ByteWindow& bytes) {
+    const unsigned char* p = bytes.at(0, 10);
+    if (!p || std::memcmp(p, "ID3", 3) != 0)
+        return 0;
+    const qint64 size = (qint64(p[6] & 0x7F) << 21) | (qint64(p[7] & 0x7F) << 14) |
+                        (qint64(p[8] & 0x7F) << 7) | (p[9] & 0x7F);
+    return 10 + size + ((p[5] & 0x10) ? 10 : 0);
+}
+
+} // namespace
+
+bool parseMp3Header(const unsigned char* p, Mp3FrameHeader& h) {
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0)
+        return false;
+    const int versionBits = (p[1] >> 3) & 3;
+    const int layerBits = (p[1] >> 1) & 3;
+    const int bitrateIndex = p[2] >> 4;
+    const int rateIndex = (p[2] >> 2) & 3;
+    if (versionBits == 1 || layerBits != 1 || bitrateIndex == 0 || bitrateIndex == 15 ||
+        rateIndex == 3)
+        return false;
+    const bool mpeg1 = versionBits == 3;
+    h.version = mpeg1 ? 1 : (versionBits == 2 ? 2 : 25);
+    h.sampleRate = kRates[mpeg1 ? 0 : (versionBits == 2 ? 1 : 2)][rateIndex];
+    h.channels = (p[3] >> 6) == 3 ? 1 : 2;
+    const int kbps = mpeg1 ? kMpeg1Kbps[bitrateIndex] : kMpeg2Kbps[bitrateIndex];
+    const int padding = (p[2] >> 1) & 1;
+    h.samplesPerFrame = mpeg1 ? 1152 : 576;
+    h.frameBytes = (mpeg1 ? 144 : 72) * kbps * 1000 / h.sampleRate + padding;
+    h.sideInfoBytes = mpeg1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
+    return true;
+}
+
+bool Mp3FrameIndex::build(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ByteWindow bytes(file);
+    offsets_.clear();
+    startSkip_ = 0;
+
+    // A header only counts when the frame after it (or the end of the file) agrees with it.
+    auto frameAt = [&](qint64 pos, Mp3FrameHeader& h, const Mp3FrameHeader* expected) {
+        const unsigned char* p = bytes.at(pos, 4);
+        if (!p || !parseMp3Header(p, h) || (expected && !sameStream(h, *expected)))
+            return false;
+        const qint64 next = pos + h.frameBytes;
+        if (next > bytes.size())
+            return false;
+        Mp3FrameHeader following;
+        const unsigned char* q = bytes.at(next, 4);
+        return next + 4 > bytes.size() || (q && parseMp3Header(q, following) &&
+                                           sameStream(h, following)) ||
+               (q && std::memcmp(q, "TAG", 3) == 0);
+    };
+
+    qint64 pos = id3v2Size(bytes);
+    Mp3FrameHeader h;
+    while (pos + 4 <= bytes.size() && !frameAt(pos, h, nullptr))
+        ++pos;
+    if (pos + 4 > bytes.size())
+        return false;
+    header_ = h;
+
+    bool firstIsTag = false;
+    if (const unsigned char* first = bytes.at(pos, h.frameBytes))
+        readInfoTag(first, h.frameBytes, h, firstIsTag);
+    if (firstIsTag)
+        pos += h.frameBytes;
+
+    qint64 xingFrames = xingFrames_;
+    while (pos + 4 <= bytes.size()) {
+        const unsigned char* p = bytes.at(pos, 4);
+        Mp3FrameHeader next;
+        if (p && parseMp3Header(p, next) && sameStream(next, header_) &&
+            pos + next.frameBytes <= bytes.size()) {
+            offsets_.push_back(pos);
+            pos += next.frameBytes;
+            continue;
+        }
+        // Junk or a tag between frames: look for the next frame that is confirmed by its follower.
+        ++pos;
+        while (pos + 4 <= bytes.size() && !frameAt(pos, next, &header_))
+            ++pos;
+    }
+    if (offsets_.empty())
+        return false;
+    offsets_.push_back(pos);
+    const qint64 decoded = decodedFrames();
+    startSkip_ = std::min(startSkip_, decoded);
+    endSample_ = decoded;
+    if (hasEncoderDelays_ && xingFrames > 0)
+        endSample_ = std::clamp(xingFrames * header_.samplesPerFrame - endPadding_ + kDecoderDelay,
+                                startSkip_, decoded);
+    return true;
+}
+
+void Mp3FrameIndex::readInfoTag(const unsigned char* frame, int available,
+                                const Mp3FrameHeader& h, bool& isTagFrame) {
+    xingFrames_ = 0;
+    hasEncoderDelays_ = false;
+    endPadding_ = 0;
+    const int vbriAt = 4 + 32;
+    if (available >= vbriAt + 4 && std::memcmp(frame + vbriAt, "VBRI", 4) == 0) {
+        isTagFrame = true;
+        return;
+    }
+    const int tagAt = 4 + h.sideInfoBytes;
+    if (available < tagAt + 8 ||
+        (std::memcmp(frame + tagAt, "Xing", 4) != 0 && std::memcmp(frame + tagAt, "Info", 4) != 0))
+        return;
+    isTagFrame = true;
+    const quint32 flags = bigEndian32(frame + tagAt + 4);
+    int p = tagAt + 8;
+    if (flags & 1) {
+        if (p + 4 <= available)
+            xingFrames_ = bigEndian32(frame + p);
+        p += 4;
+    }
+    p += (flags & 2) ? 4 : 0;
+    p += (flags & 4) ? 100 : 0;
+    p += (flags & 8) ? 4 : 0;
+    if (p + 24 > available)
+        return;
+    const unsigned char* version = frame + p;
+    if (std::memcmp(version, "LAME", 4) != 0 && std::memcmp(version, "Lavf", 4) != 0 &&
+        std::memcmp(version, "Lavc", 4) != 0)
+        return;
+    const unsigned char* delays = version + 21;
+    const int encoderDelay = (delays[0] << 4) | (delays[1] >> 4);
+    endPadding_ = ((delays[1] & 0x0F) << 8) | delays[2];
+    hasEncoderDelays_ = true;
+    startSkip_ = encoderDelay + kDecoderDelay;
+}
+
+} // namespace audio

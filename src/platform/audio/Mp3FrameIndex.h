@@ -1,0 +1,56 @@
+// Walks the frame headers of an MPEG audio layer III file, so its exact length and every frame's
+// place are known without decoding.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace audio {
+
+struct Mp3FrameHeader {
+    int version = 0; // 1 MPEG-1, 2 MPEG-2, 25 MPEG-2.5
+    int sampleRate = 0;
+    int channels = 0;
+    int frameBytes = 0;
+    int samplesPerFrame = 0;
+    int sideInfoBytes = 0;
+};
+
+// Parses the 4 header bytes at `p`; false when they are not a layer III header we can use
+// (free-format bit rate included).
+bool parseMp3Header(const unsigned char* p, Mp3FrameHeader& header);
+
+class Mp3FrameIndex {
+public:
+    // Returns false when the file does not read as layer III frames (then another way is tried).
+    bool build(const QString& path);
+
+    int sampleRate() const { return header_.sampleRate; }
+    int samplesPerFrame() const { return header_.samplesPerFrame; }
+    int frameCount() const { return offsets_.empty() ? 0 : int(offsets_.size()) - 1; }
+    qint64 frameOffset(int i) const { return offsets_[size_t(i)]; }
+    int frameBytes(int i) const { return int(offsets_[size_t(i) + 1] - offsets_[size_t(i)]); }
+    // The decoder's output count for the frames, before the trimming below.
+    qint64 decodedFrames() const { return qint64(frameCount()) * header_.samplesPerFrame; }
+    // Samples a continuous decode drops at the start (encoder delay) ...
+    qint64 startSkip() const { return startSkip_; }
+    // ... and the decoded sample index at which it stops (encoder padding), at most decodedFrames().
+    qint64 endSample() const { return endSample_; }
+    qint64 lengthFrames() const { return endSample_ - startSkip_; }
+
+private:
+    void readInfoTag(const unsigned char* frame, int available, const Mp3FrameHeader& header,
+                     bool& isTagFrame);
+
+    Mp3FrameHeader header_;
+    std::vector<qint64> offsets_; // frame starts plus the end of the last frame
+    qint64 startSkip_ = 0;
+    qint64 endSample_ = 0;
+    qint64 xingFrames_ = 0;
+    qint64 endPadding_ = 0;
+    bool hasEncoderDelays_ = false;
+};
+
+} // namespace audio

@@ -1,0 +1,54 @@
+// The media player the transport drives: open a file, play, pause, seek and report times in ms.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <stdexcept>
+
+namespace audio {
+
+// Thrown by Open when a file cannot be played; what() is a sentence a user can read.
+class PlayerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Left and right output volume, each 0 (silent) to 65535 (full), as the wave-out volume had it.
+struct OutputVolume {
+    quint16 left = 0xFFFF;
+    quint16 right = 0xFFFF;
+};
+
+// Every call comes from the UI thread and returns within a few milliseconds.
+class Player {
+public:
+    virtual ~Player() = default;
+
+    virtual void setFileName(const QString& path) = 0;
+    virtual QString fileName() const = 0;
+
+    // Opens the file named by fileName(); throws PlayerError when it cannot be played.
+    virtual void Open() = 0;
+    // Closes the media; does nothing when none is open.
+    virtual void Close() = 0;
+    // Starts or resumes at Position(); at the end it stays at the end.
+    virtual void Play() = 0;
+    // Pauses at once; Position() stays at the first sample not heard.
+    virtual void Stop() = 0;
+
+    // What the listener has heard, in ms from the start of the media.
+    virtual qint64 Position() const = 0;
+    // Sample-exact seek; below 0 means 0, beyond the end means the end.
+    virtual void setPosition(qint64 ms) = 0;
+    // Exact length in ms; 0 when nothing is open.
+    virtual qint64 Length() const = 0;
+
+    virtual bool isOpen() const = 0;
+    virtual bool isPlaying() const = 0;
+
+    virtual OutputVolume volume() const = 0;
+    virtual void setVolume(OutputVolume volume) = 0;
+};
+
+} // namespace audio

@@ -1,0 +1,58 @@
+// Sound through the PulseAudio client API (served by PipeWire desktops too).
+#pragma once
+
+#include "AudioOutput.h"
+
+#include <atomic>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+struct pa_operation;
+struct pa_time_event;
+struct pa_mainloop_api;
+struct timeval;
+
+namespace audio {
+
+class PulseOutput : public AudioOutput {
+public:
+    ~PulseOutput() override;
+    // Connects to the sound server; nullptr when none answers.
+    static std::unique_ptr<PulseOutput> connect();
+
+    bool configure(int sampleRate) override;
+    void start(FrameSupply& supply) override;
+    qint64 halt() override;
+    qint64 heardFrames() const override;
+    bool drained() const override { return drained_.load(); }
+
+private:
+    PulseOutput() = default;
+    // Called with the main loop locked.
+    void fill();
+    void retryLater();
+    void waitFor(pa_operation* operation);
+    qint64 queuedFrames() const;
+    void dropStream();
+
+    static void onWrite(pa_stream*, size_t, void* self);
+    static void onRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+    static void onDrained(pa_stream*, int success, void* self);
+    static void onState(pa_context*, void* self);
+    static void onStreamState(pa_stream*, void* self);
+    static void onOperationDone(pa_stream*, int, void* self);
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    pa_time_event* retry_ = nullptr;
+    pa_operation* drain_ = nullptr;
+    FrameSupply* supply_ = nullptr;
+    int rate_ = 0;
+    bool running_ = false;
+    qint64 written_ = 0;
+    std::atomic<bool> drained_{false};
+};
+
+} // namespace audio

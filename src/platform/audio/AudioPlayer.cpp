@@ -13,7 +13,9 @@ constexpr int kQueueMs = 500;
 
 AudioPlayer::AudioPlayer(std::unique_ptr<AudioOutput> output) : output_(std::move(output)) {}
 
-AudioPlayer::~AudioPlayer() { Close(); }
+AudioPlayer::~AudioPlayer() {
+    Close();
+}
 
 void AudioPlayer::Open() {
     Close();
@@ -79,11 +81,17 @@ void AudioPlayer::setPositionFrames(qint64 frame) {
         Play();
 }
 
-qint64 AudioPlayer::toMs(qint64 frames) const { return rate_ > 0 ? frames * 1000 / rate_ : 0; }
+qint64 AudioPlayer::toMs(qint64 frames) const {
+    return rate_ > 0 ? frames * 1000 / rate_ : 0;
+}
 
-qint64 AudioPlayer::Position() const { return toMs(positionFrames()); }
+qint64 AudioPlayer::Position() const {
+    return toMs(positionFrames());
+}
 
-qint64 AudioPlayer::Length() const { return toMs(lengthFrames_); }
+qint64 AudioPlayer::Length() const {
+    return toMs(lengthFrames_);
+}
 
 void AudioPlayer::setPosition(qint64 ms) {
     // Rounded up, so that reading the position back gives the same milliseconds.

@@ -1,4 +1,5 @@
-// Orders (seek, quit) are taken between two decoded chunks; a queue reset cuts a blocked push short.
+// Orders (seek, quit) are taken between two decoded chunks; a queue reset cuts a blocked push
+// short.
 #include "DecoderThread.h"
 
 namespace audio {

@@ -11,7 +11,9 @@ namespace audio {
 
 DecodingSource::DecodingSource() : packet_(av_packet_alloc()) {}
 
-DecodingSource::~DecodingSource() { av_packet_free(&packet_); }
+DecodingSource::~DecodingSource() {
+    av_packet_free(&packet_);
+}
 
 void DecodingSource::seek(qint64 frame) {
     next_ = std::clamp<qint64>(frame, 0, length_);
@@ -42,16 +44,28 @@ bool DecodingSource::read(SampleBlock& block) {
         return false;
     if (block.samples.empty())
         block.start = next_;
-    while (pending_.empty())
-        if (!decodeMore()) {
-            // The packets ended early (a cut-off file): silence up to the length keeps the clock.
-            block.samples.resize(block.samples.size() + size_t(length_ - next_) * 2, 0.0f);
-            next_ = length_;
-            return true;
-        }
-    DecodedChunk chunk = std::move(pending_.front());
-    pending_.pop_front();
-    const qint64 start = chunkStart(chunk);
+    const qint64 before = next_;
+    while (next_ == before) {
+        while (pending_.empty())
+            if (!decodeMore()) {
+                // The packets ended early (a cut-off file): silence up to the length keeps time.
+                block.samples.resize(block.samples.size() + size_t(length_ - next_) * 2, 0.0f);
+                next_ = length_;
+                return true;
+            }
+        append(pending_.front(), block);
+        pending_.pop_front();
+    }
+    return true;
+}
+
+qint64 DecodingSource::startOf(const DecodedChunk& chunk, qint64 previousEnd) const {
+    // The frames a decoder gives out when drained may carry no timestamp: they follow on.
+    return chunk.pts == AV_NOPTS_VALUE ? previousEnd : chunkStart(chunk);
+}
+
+void DecodingSource::append(const DecodedChunk& chunk, SampleBlock& block) {
+    const qint64 start = startOf(chunk, next_);
     const qint64 end = std::min(start + chunk.frames(), length_);
     if (start > next_) { // a frame the decoder refused: silence in its place
         const qint64 gapEnd = std::min(start, length_);
@@ -63,7 +77,6 @@ bool DecodingSource::read(SampleBlock& block) {
                              chunk.samples.begin() + (end - start) * 2);
         next_ = end;
     }
-    return true;
 }
 
 } // namespace audio

@@ -33,9 +33,12 @@ protected:
     virtual bool nextPacket(AVPacket* packet) = 0;
     // The media frame at which a decoded chunk begins.
     virtual qint64 chunkStart(const DecodedChunk& chunk) const = 0;
+    // chunkStart, or `previousEnd` for a chunk without a timestamp.
+    qint64 startOf(const DecodedChunk& chunk, qint64 previousEnd) const;
 
 private:
     bool decodeMore();
+    void append(const DecodedChunk& chunk, SampleBlock& block);
 
     std::unique_ptr<FrameDecoder> decoder_;
     AVPacket* packet_ = nullptr;

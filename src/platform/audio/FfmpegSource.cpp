@@ -50,7 +50,9 @@ FfmpegSource::FfmpegSource(const QString& path) {
     seek(0);
 }
 
-FfmpegSource::~FfmpegSource() { avformat_close_input(&format_); }
+FfmpegSource::~FfmpegSource() {
+    avformat_close_input(&format_);
+}
 
 qint64 FfmpegSource::toFrames(qint64 pts) const {
     const AVRational tb = format_->streams[stream_]->time_base;
@@ -111,12 +113,12 @@ qint64 FfmpegSource::measureLength() {
             decoder().decode(packet, out);
             av_packet_unref(packet);
             for (const auto& chunk : out)
-                end = std::max(end, chunkStart(chunk) + chunk.frames());
+                end = std::max(end, startOf(chunk, end) + chunk.frames());
             out.clear();
         }
         decoder().decode(nullptr, out);
         for (const auto& chunk : out)
-            end = std::max(end, chunkStart(chunk) + chunk.frames());
+            end = std::max(end, startOf(chunk, end) + chunk.frames());
         if (end > 0)
             break;
     }

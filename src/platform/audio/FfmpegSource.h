@@ -29,8 +29,8 @@ private:
 
     AVFormatContext* format_ = nullptr;
     int stream_ = -1;
-    int grid_ = 1;        // frames per decoder frame, where timestamps are coarser than samples
-    qint64 origin_ = 0;   // the snapped timestamp of the first decoded frame
+    int grid_ = 1;      // frames per decoder frame, where timestamps are coarser than samples
+    qint64 origin_ = 0; // the snapped timestamp of the first decoded frame
 };
 
 } // namespace audio

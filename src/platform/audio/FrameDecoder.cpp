@@ -3,10 +3,11 @@
 
 #include "Player.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -32,9 +33,13 @@ FrameDecoder::~FrameDecoder() {
     avcodec_free_context(&context_);
 }
 
-int FrameDecoder::sampleRate() const { return context_->sample_rate; }
+int FrameDecoder::sampleRate() const {
+    return context_->sample_rate;
+}
 
-void FrameDecoder::flush() { avcodec_flush_buffers(context_); }
+void FrameDecoder::flush() {
+    avcodec_flush_buffers(context_);
+}
 
 void FrameDecoder::decode(const AVPacket* packet, std::vector<DecodedChunk>& out) {
     if (avcodec_send_packet(context_, packet) < 0 && packet)
@@ -52,34 +57,40 @@ void FrameDecoder::decode(const AVPacket* packet, std::vector<DecodedChunk>& out
 
 void FrameDecoder::convert(const AVFrame* frame, DecodedChunk& chunk) {
     const int channels = frame->ch_layout.nb_channels;
+    // Mono and stereo keep their channels through the sample-format conversion (the mixer would
+    // scale a mono channel by -3 dB); more channels are mixed down to stereo.
+    const int outChannels = channels == 1 ? 1 : 2;
     if (!resampler_ || resamplerFormat_ != frame->format || resamplerChannels_ != channels) {
         swr_free(&resampler_);
         AVChannelLayout in;
-        if (channels == 1 || channels == 2)
-            av_channel_layout_default(&in, channels);
-        else
+        av_channel_layout_default(&in, channels);
+        if (channels > 2)
             av_channel_layout_copy(&in, &frame->ch_layout);
-        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        // Mono is copied to both sides unchanged, so the output is the decoded sample itself.
-        if (swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_FLT, frame->sample_rate, &in,
+        AVChannelLayout out;
+        av_channel_layout_default(&out, outChannels);
+        const bool ready =
+            swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_FLT, frame->sample_rate, &in,
                                 AVSampleFormat(frame->format), frame->sample_rate, 0,
-                                nullptr) < 0 ||
-            (channels == 1 && av_opt_set_double(resampler_, "center_mix_level", 1.0, 0) < 0) ||
-            swr_init(resampler_) < 0) {
-            av_channel_layout_uninit(&in);
+                                nullptr) >= 0 &&
+            swr_init(resampler_) >= 0;
+        av_channel_layout_uninit(&in);
+        if (!ready) {
             swr_free(&resampler_);
             return;
         }
-        av_channel_layout_uninit(&in);
         resamplerFormat_ = frame->format;
         resamplerChannels_ = channels;
     }
     chunk.samples.resize(size_t(frame->nb_samples) * 2);
     auto* outPlane = reinterpret_cast<uint8_t*>(chunk.samples.data());
-    const int converted = swr_convert(resampler_, &outPlane, frame->nb_samples,
-                                      const_cast<const uint8_t**>(frame->extended_data),
-                                      frame->nb_samples);
-    chunk.samples.resize(size_t(std::max(converted, 0)) * 2);
+    const int converted = std::max(0, swr_convert(resampler_, &outPlane, frame->nb_samples,
+                                                  const_cast<const uint8_t**>(frame->extended_data),
+                                                  frame->nb_samples));
+    chunk.samples.resize(size_t(converted) * 2);
+    if (outChannels == 1) // spread in place from the back: sample i goes to 2i and 2i+1
+        for (int i = converted - 1; i >= 0; --i)
+            chunk.samples[size_t(i) * 2] = chunk.samples[size_t(i) * 2 + 1] =
+                chunk.samples[size_t(i)];
 }
 
 } // namespace audio

@@ -1,9 +1,9 @@
-// A decoded audio file as a sequence of stereo float frames that can be entered at any exact sample.
+// A decoded audio file as a sequence of stereo float frames that can be entered at any exact
+// sample.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
-
 #include <memory>
 #include <vector>
 

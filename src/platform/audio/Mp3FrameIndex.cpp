@@ -2,14 +2,14 @@
 #include "Mp3FrameIndex.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <cstring>
 
 namespace audio {
 namespace {
 
-constexpr int kMpeg1Kbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+constexpr int kMpeg1Kbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                112, 128, 160, 192, 224, 256, 320, 0};
 constexpr int kMpeg2Kbps[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
 constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 // What the layer III decoder adds in front of the signal, beyond the encoder's own delay.
@@ -35,9 +35,8 @@ public:
         if (pos < start_ || pos + count > start_ + qint64(buffer_.size())) {
             start_ = pos;
             buffer_.resize(size_t(std::min<qint64>(kChunk, size_ - pos)));
-            if (!file_.seek(pos) ||
-                file_.read(reinterpret_cast<char*>(buffer_.data()), qint64(buffer_.size())) !=
-                    qint64(buffer_.size()))
+            if (!file_.seek(pos) || file_.read(reinterpret_cast<char*>(buffer_.data()),
+                                               qint64(buffer_.size())) != qint64(buffer_.size()))
                 return nullptr;
         }
         return buffer_.data() + (pos - start_);
@@ -102,8 +101,8 @@ bool Mp3FrameIndex::build(const QString& path) {
             return false;
         Mp3FrameHeader following;
         const unsigned char* q = bytes.at(next, 4);
-        return next + 4 > bytes.size() || (q && parseMp3Header(q, following) &&
-                                           sameStream(h, following)) ||
+        return next + 4 > bytes.size() ||
+               (q && parseMp3Header(q, following) && sameStream(h, following)) ||
                (q && std::memcmp(q, "TAG", 3) == 0);
     };
 
@@ -148,8 +147,8 @@ bool Mp3FrameIndex::build(const QString& path) {
     return true;
 }
 
-void Mp3FrameIndex::readInfoTag(const unsigned char* frame, int available,
-                                const Mp3FrameHeader& h, bool& isTagFrame) {
+void Mp3FrameIndex::readInfoTag(const unsigned char* frame, int available, const Mp3FrameHeader& h,
+                                bool& isTagFrame) {
     xingFrames_ = 0;
     hasEncoderDelays_ = false;
     endPadding_ = 0;

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <vector>
 
 namespace audio {
@@ -36,7 +35,8 @@ public:
     qint64 decodedFrames() const { return qint64(frameCount()) * header_.samplesPerFrame; }
     // Samples a continuous decode drops at the start (encoder delay) ...
     qint64 startSkip() const { return startSkip_; }
-    // ... and the decoded sample index at which it stops (encoder padding), at most decodedFrames().
+    // ... and the decoded sample index at which it stops (encoder padding), at most
+    // decodedFrames().
     qint64 endSample() const { return endSample_; }
     qint64 lengthFrames() const { return endSample_ - startSkip_; }
 

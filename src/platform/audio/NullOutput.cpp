@@ -8,7 +8,9 @@ namespace audio {
 
 NullOutput::NullOutput(double speed) : speed_(speed) {}
 
-NullOutput::~NullOutput() { halt(); }
+NullOutput::~NullOutput() {
+    halt();
+}
 
 bool NullOutput::configure(int sampleRate) {
     halt();
@@ -16,7 +18,9 @@ bool NullOutput::configure(int sampleRate) {
     return sampleRate > 0;
 }
 
-void NullOutput::setTap(std::vector<float>* tap) { tap_ = tap; }
+void NullOutput::setTap(std::vector<float>* tap) {
+    tap_ = tap;
+}
 
 void NullOutput::start(FrameSupply& supply) {
     halt();

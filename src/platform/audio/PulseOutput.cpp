@@ -1,9 +1,8 @@
 // A threaded PulseAudio main loop pulls frames in its write callback; cork and flush pause at once.
 #include "PulseOutput.h"
 
-#include <pulse/pulseaudio.h>
-
 #include <algorithm>
+#include <pulse/pulseaudio.h>
 #include <vector>
 
 namespace audio {
@@ -16,7 +15,9 @@ constexpr int kFrameBytes = 2 * sizeof(float);
 
 class LoopLock {
 public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) {
+        pa_threaded_mainloop_lock(loop_);
+    }
     ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
 
 private:
@@ -124,8 +125,9 @@ bool PulseOutput::configure(int sampleRate) {
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &spec));
     attr.fragsize = uint32_t(-1);
-    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                         PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                          PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         dropStream();
         return false;
@@ -203,9 +205,12 @@ qint64 PulseOutput::heardFrames() const {
     return std::clamp<qint64>(written_ - queuedFrames(), 0, written_);
 }
 
-void PulseOutput::onWrite(pa_stream*, size_t, void* self) { static_cast<PulseOutput*>(self)->fill(); }
+void PulseOutput::onWrite(pa_stream*, size_t, void* self) {
+    static_cast<PulseOutput*>(self)->fill();
+}
 
-void PulseOutput::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* self) {
+void PulseOutput::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                          void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     api->time_free(event);
     out->retry_ = nullptr;
@@ -245,8 +250,7 @@ void PulseOutput::fill() {
         size_t bytes = size_t(want) * kFrameBytes;
         if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data)
             return;
-        const qint64 got =
-            supply_->pull(static_cast<float*>(data), qint64(bytes / kFrameBytes));
+        const qint64 got = supply_->pull(static_cast<float*>(data), qint64(bytes / kFrameBytes));
         if (got > 0) {
             pa_stream_write(stream_, data, size_t(got) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
             written_ += got;

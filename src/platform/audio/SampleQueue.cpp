@@ -29,7 +29,8 @@ void SampleQueue::interrupt() {
 bool SampleQueue::push(quint64 generation, const float* samples, qint64 frames) {
     std::unique_lock lock(mutex_);
     while (frames > 0) {
-        room_.wait(lock, [&] { return count_ < capacity_ || generation != generation_ || interrupted_; });
+        room_.wait(lock,
+                   [&] { return count_ < capacity_ || generation != generation_ || interrupted_; });
         if (generation != generation_ || interrupted_) {
             interrupted_ = false;
             return false;

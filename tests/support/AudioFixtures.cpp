@@ -1,0 +1,113 @@
+// Fixture files and the reference decode.
+#include "AudioFixtures.h"
+
+#include <QDir>
+#include <QProcess>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+}
+
+#include <cmath>
+#include <limits>
+
+namespace fixtures {
+
+const std::vector<Fixture>& standardFixtures() {
+    static const std::vector<Fixture> list = {
+        {"wav16k", "-ar 16000 -c:a pcm_s16le", ".wav", 16000, true},
+        {"wav44k", "-ar 44100 -c:a pcm_s16le", ".wav", 44100, true},
+        {"mp3cbr", "-ar 22050 -c:a libmp3lame -b:a 64k", ".mp3", 22050, true},
+        {"mp3vbr", "-ar 44100 -c:a libmp3lame -q:a 5", ".mp3", 44100, true},
+        {"mp3vbrNoXing", "-ar 44100 -c:a libmp3lame -q:a 5 -write_xing 0", ".mp3", 44100, true},
+        {"mp3lowrate", "-ar 16000 -c:a libmp3lame -b:a 24k", ".mp3", 16000, true},
+        {"wma44k", "-ar 44100 -c:a wmav2 -b:a 64k", ".wma", 44100, false},
+        {"wma16k", "-ar 16000 -c:a wmav2 -b:a 32k", ".wma", 16000, false},
+    };
+    return list;
+}
+
+bool ffmpeg(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"),
+                  QStringList{"-v", "error", "-nostdin", "-y"} + arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds) {
+    const QString path = dir.filePath(fixture.name + QString::number(seconds) + fixture.extension);
+    if (QFile::exists(path))
+        return path;
+    // A voice-like mix: a gliding tone with harmonics, noise bursts and pauses.
+    const QString source =
+        QStringLiteral("aevalsrc=exprs='(0.3*sin(2*PI*(180+60*sin(2*PI*0.7*t))*t)"
+                       "+0.15*sin(2*PI*(540+90*sin(2*PI*1.3*t))*t))*gt(sin(2*PI*0.9*t),-0.6)"
+                       "+0.05*(random(0)-0.5)':s=%1:d=%2")
+            .arg(fixture.rate)
+            .arg(seconds);
+    QStringList args{"-f", "lavfi", "-i", source};
+    args += fixture.encode.split(' ');
+    args << path;
+    return ffmpeg(args) ? path : QString();
+}
+
+std::vector<float> referenceDecode(const QString& path) {
+    std::vector<float> out;
+    AVFormatContext* format = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (avformat_open_input(&format, name.constData(), nullptr, nullptr) < 0)
+        return out;
+    avformat_find_stream_info(format, nullptr);
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+    avcodec_open2(context, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwrContext* swr = nullptr;
+    auto drain = [&] {
+        while (avcodec_receive_frame(context, frame) == 0) {
+            if (!swr) {
+                swr_alloc_set_opts2(&swr, &frame->ch_layout, AV_SAMPLE_FMT_FLT, frame->sample_rate,
+                                    &frame->ch_layout, AVSampleFormat(frame->format),
+                                    frame->sample_rate, 0, nullptr);
+                swr_init(swr);
+            }
+            const int channels = frame->ch_layout.nb_channels;
+            std::vector<float> all(size_t(frame->nb_samples) * channels);
+            auto* dest = reinterpret_cast<uint8_t*>(all.data());
+            const int n =
+                swr_convert(swr, &dest, frame->nb_samples,
+                            const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+            for (int i = 0; i < n; ++i)
+                out.push_back(all[size_t(i) * channels]);
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0)
+            drain();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(context, nullptr);
+    drain();
+    swr_free(&swr);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+    return out;
+}
+
+double largestDifferenceDb(const float* a, const float* b, size_t count) {
+    double worst = 0;
+    for (size_t i = 0; i < count; ++i)
+        worst = std::max(worst, double(std::fabs(a[i] - b[i])));
+    return worst > 0 ? 20 * std::log10(worst) : -std::numeric_limits<double>::infinity();
+}
+
+} // namespace fixtures

@@ -1,0 +1,34 @@
+// Small audio files made by the ffmpeg command-line tool, and a reference decode that shares no
+// code with the player.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace fixtures {
+
+struct Fixture {
+    QString name;      // for test data rows
+    QString encode;    // ffmpeg output options
+    QString extension; // ".wav", ".mp3", ".wma"
+    int rate = 44100;
+    bool exact = true; // false: compared within -40 dB instead of bit for bit
+};
+
+// The formats a dictation comes in; each a few seconds of speech-like sound.
+const std::vector<Fixture>& standardFixtures();
+
+// Makes the fixture's file in `dir` once and returns its path (empty on failure).
+QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds = 6.0);
+
+// Runs ffmpeg with the arguments; true on success.
+bool ffmpeg(const QStringList& arguments);
+
+// A continuous decode of the whole file with plain libavformat and libavcodec: channel 0 as float.
+std::vector<float> referenceDecode(const QString& path);
+
+// Largest difference in dB relative to full scale (-inf for identical).
+double largestDifferenceDb(const float* a, const float* b, size_t count);
+
+} // namespace fixtures

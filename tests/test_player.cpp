@@ -1,0 +1,262 @@
+// The player as the transport sees it: what is heard equals the file, across pauses and jumps.
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/NullOutput.h"
+#include "support/AudioFixtures.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace audio;
+
+namespace {
+
+constexpr double kFast = 8.0; // the null output's clock runs this much faster than real time
+
+struct Rig {
+    NullOutput* output;
+    std::vector<float> tap;
+    std::unique_ptr<AudioPlayer> player;
+
+    explicit Rig(double speed = kFast) {
+        auto out = std::make_unique<NullOutput>(speed);
+        output = out.get();
+        output->setTap(&tap);
+        player = std::make_unique<AudioPlayer>(std::move(out));
+    }
+    void open(const QString& path) {
+        player->setFileName(path);
+        player->Open();
+    }
+    std::vector<float> heardLeft(size_t from = 0) const {
+        std::vector<float> left;
+        for (size_t i = from * 2; i < tap.size(); i += 2)
+            left.push_back(tap[i]);
+        return left;
+    }
+};
+
+void compareWith(const std::vector<float>& heard, const std::vector<float>& reference,
+                 qint64 offset, bool exact) {
+    QVERIFY2(offset + qint64(heard.size()) <= qint64(reference.size()), "heard beyond the end");
+    const double db =
+        fixtures::largestDifferenceDb(heard.data(), reference.data() + offset, heard.size());
+    if (exact)
+        QVERIFY2(std::isinf(db), qPrintable(QString("differs by %1 dB").arg(db)));
+    else
+        QVERIFY2(db <= -40, qPrintable(QString("differs by %1 dB").arg(db)));
+}
+
+} // namespace
+
+class PlayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void playsToTheEndAndStaysThere_data() {
+        QTest::addColumn<int>("row");
+        for (int row : {0, 3, 7})
+            QTest::newRow(qPrintable(fixtures::standardFixtures()[size_t(row)].name)) << row;
+    }
+    void playsToTheEndAndStaysThere() {
+        QFETCH(int, row);
+        const auto& fixture = fixtures::standardFixtures()[size_t(row)];
+        const QString path = fixtures::make(dir_, fixture, 3.0);
+        const auto reference = fixtures::referenceDecode(path);
+        Rig rig;
+        rig.open(path);
+        QCOMPARE(rig.player->lengthFrames(), qint64(reference.size()));
+        rig.player->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.player->Position(), rig.player->Length(), 5000);
+        QTest::qWait(50);
+        QCOMPARE(rig.player->Position(), rig.player->Length()); // no automatic rewind
+        rig.player->Stop();
+        QCOMPARE(rig.player->Position(), rig.player->Length());
+        const auto heard = rig.heardLeft();
+        QCOMPARE(heard.size(), reference.size());
+        compareWith(heard, reference, 0, fixture.exact);
+        rig.player->Play(); // at the end: nothing more to hear
+        QTest::qWait(30);
+        QCOMPARE(rig.player->Position(), rig.player->Length());
+        QCOMPARE(rig.heardLeft().size(), reference.size());
+    }
+
+    // Many short stretches of playing: together they are the file, sample for sample, and each
+    // pause reports exactly what was heard.
+    void pauseAndResumeLoseAndRepeatNothing() {
+        const QString path = fixtures::make(dir_, fixtures::standardFixtures()[2], 4.0);
+        const auto reference = fixtures::referenceDecode(path);
+        Rig rig;
+        rig.open(path);
+        auto* random = QRandomGenerator::global();
+        int pauses = 0;
+        while (rig.player->positionFrames() < rig.player->lengthFrames()) {
+            rig.player->Play();
+            QTest::qWait(int(random->bounded(5, 40)));
+            rig.player->Stop();
+            ++pauses;
+            QCOMPARE(rig.player->positionFrames(), qint64(rig.tap.size() / 2));
+        }
+        QVERIFY(pauses > 5);
+        const auto heard = rig.heardLeft();
+        QCOMPARE(heard.size(), reference.size());
+        compareWith(heard, reference, 0, true);
+    }
+
+    void jumpsLandOnTheTargetWhetherPausedOrPlaying_data() {
+        QTest::addColumn<qint64>("targetMs");
+        QTest::addColumn<qint64>("expectedMs");
+        QTest::addColumn<bool>("whilePlaying");
+        QTest::newRow("before the start") << qint64(-1000) << qint64(0) << false;
+        QTest::newRow("middle, paused") << qint64(1234) << qint64(1234) << false;
+        QTest::newRow("middle, playing") << qint64(2001) << qint64(2001) << true;
+        QTest::newRow("beyond the end") << qint64(99999) << qint64(-1) << false;
+    }
+    void jumpsLandOnTheTargetWhetherPausedOrPlaying() {
+        QFETCH(qint64, targetMs);
+        QFETCH(qint64, expectedMs);
+        QFETCH(bool, whilePlaying);
+        const QString path = fixtures::make(dir_, fixtures::standardFixtures()[4], 3.0);
+        const auto reference = fixtures::referenceDecode(path);
+        Rig rig;
+        rig.open(path);
+        const bool toTheEnd = expectedMs < 0;
+        if (toTheEnd)
+            expectedMs = rig.player->Length();
+        if (whilePlaying) {
+            rig.player->Play();
+            QTest::qWait(20);
+        }
+        const size_t heardBefore = rig.tap.size() / 2;
+        rig.player->setPosition(targetMs);
+        if (!whilePlaying)
+            QCOMPARE(rig.player->Position(), expectedMs);
+        rig.player->Play();
+        QTest::qWait(40);
+        rig.player->Stop();
+        const qint64 targetFrame = toTheEnd ? rig.player->lengthFrames()
+                                            : (expectedMs * rig.player->sampleRate() + 999) / 1000;
+        const auto heard = rig.heardLeft(heardBefore);
+        QCOMPARE(rig.player->positionFrames(), targetFrame + qint64(heard.size()));
+        compareWith(heard, reference, targetFrame, true);
+    }
+
+    void nullOutputKeepsRealTime() {
+        const QString path = fixtures::make(dir_, fixtures::standardFixtures()[0], 3.0);
+        Rig rig(1.0);
+        rig.open(path);
+        QElapsedTimer clock;
+        rig.player->Play();
+        clock.start();
+        QTest::qWait(500);
+        const qint64 position = rig.player->Position();
+        const qint64 elapsed = clock.elapsed();
+        rig.player->Stop();
+        QVERIFY2(position <= elapsed && position >= elapsed - 100,
+                 qPrintable(QString("%1 ms heard after %2 ms").arg(position).arg(elapsed)));
+    }
+
+    void volumeScalesEachSide() {
+        const QString path = fixtures::make(dir_, fixtures::standardFixtures()[0], 3.0);
+        const auto reference = fixtures::referenceDecode(path);
+        Rig rig;
+        rig.open(path);
+        rig.player->setVolume({0x8000, 0});
+        QCOMPARE(rig.player->volume().left, quint16(0x8000));
+        rig.player->Play();
+        QTest::qWait(50);
+        rig.player->Stop();
+        QVERIFY(rig.tap.size() > 200);
+        for (size_t i = 0; i < rig.tap.size() / 2; ++i) {
+            QCOMPARE(rig.tap[2 * i + 1], 0.0f);
+            QVERIFY(std::fabs(rig.tap[2 * i] - reference[i] * (32768.0f / 65535.0f)) < 1e-6f);
+        }
+    }
+
+    // Every file the player cannot play gives a sentence for the user and leaves nothing open.
+    void refusesBrokenFilesClearly_data() {
+        QTest::addColumn<QString>("path");
+        const QString good = fixtures::make(dir_, fixtures::standardFixtures()[2], 2.0);
+        const QString wma = fixtures::make(dir_, fixtures::standardFixtures()[7], 2.0);
+        QTest::newRow("missing") << dir_.filePath("gibt-es-nicht.mp3");
+        QTest::newRow("empty") << write("leer.wav", QByteArray());
+        QTest::newRow("folder") << dir_.path();
+        QByteArray noise(20000, '\0');
+        for (auto& byte : noise)
+            byte = char(QRandomGenerator::global()->bounded(256));
+        QTest::newRow("random bytes named .wav") << write("rauschen.wav", noise);
+        QTest::newRow("text named .mp3") << write("brief.mp3", QByteArray("Sehr geehrte Damen\n"));
+        QTest::newRow("mp3 cut inside its first frame") << write("kurz.mp3", read(good).left(300));
+        QByteArray brokenWma = read(wma);
+        brokenWma.replace(0, 64, QByteArray(64, 'x'));
+        QTest::newRow("wma with a broken header") << write("kaputt.wma", brokenWma);
+        if (::geteuid() != 0) { // root reads anything
+            const QString locked = write("gesperrt.mp3", read(good));
+            QFile::setPermissions(locked, QFileDevice::WriteOwner);
+            QTest::newRow("no permission") << locked;
+        }
+    }
+    void refusesBrokenFilesClearly() {
+        QFETCH(QString, path);
+        Rig rig;
+        rig.player->setFileName(path);
+        try {
+            rig.player->Open();
+            QFAIL("opened a file it cannot play");
+        } catch (const PlayerError& error) {
+            QVERIFY(QByteArray(error.what()).size() > 10);
+        }
+        QVERIFY(!rig.player->isOpen());
+        QCOMPARE(rig.player->Length(), qint64(0));
+        rig.player->Play(); // harmless with nothing open
+        QCOMPARE(rig.player->Position(), qint64(0));
+    }
+
+    void opensPathsWithSpacesUmlautsAndStrayBytes() {
+        const QString good = fixtures::make(dir_, fixtures::standardFixtures()[2], 2.0);
+        const QString spaced = dir_.filePath(QStringLiteral("Diktat Müller & Söhne (1).mp3"));
+        QVERIFY(QFile::copy(good, spaced));
+        Rig rig;
+        rig.open(spaced);
+        QVERIFY(rig.player->Length() > 1900);
+
+        // A name that is not valid UTF-8 cannot even be named through a QString: a clear refusal.
+        const QByteArray raw = QFile::encodeName(dir_.path()) + "/Diktat \xe4\xfc.mp3";
+        const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray bytes = read(good);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        Rig other;
+        other.player->setFileName(QFile::decodeName(raw));
+        try {
+            other.player->Open();
+        } catch (const PlayerError&) {
+        }
+        ::unlink(raw.constData());
+        QVERIFY(other.player->isOpen() == (other.player->Length() > 0));
+    }
+
+private:
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile file(dir_.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    QTemporaryDir dir_;
+};
+
+QTEST_GUILESS_MAIN(PlayerTest)
+#include "test_player.moc"

@@ -1,0 +1,179 @@
+// The language columns of the text table, one row per slot, in the order the windows show them.
+#include "i18n/TextSets.h"
+
+#include "i18n/Texte.h"
+
+#include <array>
+
+namespace {
+
+// A cell that leaves the slot as it is.
+constexpr const char* kNotAssigned = nullptr;
+
+struct Row {
+    QString Texte::*slot;
+    std::array<const char*, 4> values; // indexed by TextSet
+};
+
+constexpr const char* kPedalTasterHinweis =
+    "Standard: spielt die Datei, wenn die Pedale getreten ist; PAUSE nach Loslassen";
+constexpr const char* kPedalSchalterHinweis = "erfordert nochmaliges treten für PAUSE";
+constexpr const char* kKompatibelHinweisKurz = "es werden nur wav, mp3 und wma-Dateien abgespielt";
+constexpr const char* kUpdateHinweisEnglisch =
+    " It can be available an improved program version for the Download, \n"
+    "             please uses it the updates - function under Options. ";
+
+constexpr Row kRows[] = {
+    // Main window.
+    {&Texte::txt_Menue_Datei, {"&Datei", "&Fichier", "&Lima", "&File"}},
+    {&Texte::txt_Menue_Oeffnen, {"Ö&ffnen", "&charge", "c&arico", "&load"}},
+    {&Texte::txt_Menue_Loeschen, {"&Löschen", "e&ffacement", "&cancellazione", "&delete"}},
+    {&Texte::txt_Menue_Bearbeiten, {"&Bearbeiten", "&Travailler", "&Pubblichi", "&Edit"}},
+    {&Texte::txt_Menue_Markierung_setzen,
+     {"Markierung &setzen", "&placer un marquage", "&al contrassegno", "&to mark"}},
+    {&Texte::txt_Menue_Markierung_nutzen,
+     {"&Markierung nutzen", "un marquage &appliquer", "&vada contrassegnare", "&go to mark"}},
+    {&Texte::txt_Menue_Markierung_loeschen,
+     {"Markierung &löschen", "un marquage &supprimer", "contrassegno di &cancellazione",
+      "&delete mark"}},
+    {&Texte::txt_Menue_Einstellungen, {"&Einstellungen", "&Réglages", "&Opzioni", "&Options"}},
+    {&Texte::txt_Menue_Info, {"&Info..", "&Info..", "&Info..", "&Info.."}},
+    {&Texte::txt_Gruppe_Datei, {" Datei:  ", " Fichier:  ", " Lima:  ", " File:  "}},
+    {&Texte::txt_Name, {"Name:", "Nom:", "Nome:", "Name:"}},
+    {&Texte::txt_Status, {"Status", "Status", "Status", "Status"}},
+    {&Texte::txt_Markierung, {"Markierung:", "Marquage:", "Contrassegno:", "Mark:"}},
+    {&Texte::txt_verkleinern, {"verkleinern", "réduire", "minimizzato", "minimized"}},
+    {&Texte::txt_Status_Wiedergabe, {"Wiedergabe", "play", "play", "play"}},
+    {&Texte::txt_Status_Pause, {"Pause", "standby", "standby", "standby"}},
+
+    // Settings window.
+    {&Texte::txt_Einstellungen_Titel,
+     {"     Einstellungen", "     Options", "     Options", "     Options"}},
+    {&Texte::txt_Gruppe_Schnittstelle,
+     {"Schnittstelle: ", " Interface: ", " Interface: ", " Interface: "}},
+    {&Texte::txt_Gruppe_Ruecksprung, {" Rücksprung: ", " Rebobinage: ", " Rewind: ", " Rewind: "}},
+    {&Texte::txt_Ruecksprung_Zeile1,
+     {"Hier stellen Sie die Zeit ein, die", "Qui voi chanche il momento ",
+      "Here you chanche the Time", "Here you chanche the Time"}},
+    {&Texte::txt_Ruecksprung_Zeile2,
+     {"zurückgesprungen werden soll.", "di riavvolgere.", "to Rewind.", "to Rewind."}},
+    {&Texte::txt_Ruecksprung_Min, {"0 sek.", "0 sec.", "0 sec.", "0 sec."}},
+    {&Texte::txt_Ruecksprung_Max, {"10 sek.", "10 sec.", "10 sec.", "10 sec."}},
+    {&Texte::txt_Gruppe_Tasten, {" Tastaurkürzel: ", " Hotkey: ", " Hotkey: ", " Hotkey: "}},
+    {&Texte::txt_Kopf_Rueck, {"zurück", "Rebob.", "Rewind", "Rewind"}},
+    {&Texte::txt_Kopf_Play, {"abspielen", "Jeu", "Play", "Play"}},
+    {&Texte::txt_Kopf_Stop, {"Pause", "Arrêt", "Stop", "Stop"}},
+    {&Texte::txt_Gruppe_Dateioptionen, {"Datei: ", " Dossier: ", " File: ", " File: "}},
+    {&Texte::txt_Wiederladen_Zeile1,
+     {"zuletzt bearbeitete Datei", "Le dossier a travaillé au bout", "The file worked on last ",
+      "The file worked on last "}},
+    {&Texte::txt_Wiederladen_Zeile2,
+     {"automatisch wiederöffnen. ", "encore-s´ouvrent automatiquement.",
+      "automatically again-open.", "automatically again-open."}},
+    {&Texte::txt_Markeladen_Zeile1,
+     {"Markierung beim Öffnen", "Repérage en s=ouvrant ", "Marking when opening",
+      "Marking when opening"}},
+    {&Texte::txt_Markeladen_Zeile2,
+     {"automatisch anwenden.", "automatiquement réglé.", "automatically set.",
+      "automatically set."}},
+    {&Texte::txt_Markespeichern_Zeile1,
+     {"Markierung beim Schließen", "Inscription avec le raison-", "Marking with reasoning",
+      "Marking with reasoning"}},
+    {&Texte::txt_Markespeichern_Zeile2,
+     {"automatisch setzen.", "nement automatiquement réglé.", "automatically set.",
+      "automatically set."}},
+    {&Texte::txt_Gruppe_Update, {" Aktualisieren: ", " Update: ", " Update: ", " Update: "}},
+    {&Texte::txt_Update_automatisch,
+     {"automatisch", "automatically", "automatically", "automatically"}},
+    {&Texte::txt_Update_jetzt, {"jetzt", "now", "now", "now"}},
+    {&Texte::txt_Gruppe_Hilfe,
+     {" Beschreibung und Hilfe: ", " Description et aide: ", " Description and assistance: ",
+      " Description and assistance: "}},
+    {&Texte::txt_Gruppe_Pedal,
+     {" Pedal-Konfiguration: ", " Pedal-Konfiguration: ", " Pedal-Konfiguration: ",
+      " pedals-options: "}},
+    {&Texte::txt_Pedal_Zeile1,
+     {"Das Play-Pedal wird ", "Das Play-Pedal wird ", "Das Play-Pedal wird ",
+      "The play-pedal wird "}},
+    {&Texte::txt_Pedal_Zeile2, {"genutzt.", "genutzt.", "genutzt.", "genutzt."}},
+    {&Texte::txt_Pedal_Taster, {"als Taster", "als Taster", "als Taster", "als Taster"}},
+    {&Texte::txt_Pedal_Taster_Hinweis,
+     {kPedalTasterHinweis, kPedalTasterHinweis, kPedalTasterHinweis, kPedalTasterHinweis}},
+    {&Texte::txt_Pedal_Schalter, {"als Schalter", "als Schalter", "als Schalter", "as switcher"}},
+    {&Texte::txt_Pedal_Schalter_Hinweis,
+     {kPedalSchalterHinweis, kPedalSchalterHinweis, kPedalSchalterHinweis, kPedalSchalterHinweis}},
+    {&Texte::txt_Kompatibel,
+     {"Kompatibilitätsmodus", "Kompatibilitätsmodus", "Kompatibilitätsmodus",
+      "Kompatibilitätsmodus"}},
+    {&Texte::txt_Kompatibel_Hinweis,
+     {"Bei Aktivierung werden nur wav, mp3 und wma-Dateien abgespielt.", kKompatibelHinweisKurz,
+      kKompatibelHinweisKurz, kKompatibelHinweisKurz}},
+
+    // Messages and update status.
+    {&Texte::txt_Meldung_verschoben,
+     {" wurde verschoben oder gelöscht.", kNotAssigned, kNotAssigned, kNotAssigned}},
+    {&Texte::txt_Meldung_keine_Sounddatei,
+     {"- ist keine unterstützte Sounddatei oder die Datei ist defekt.", kNotAssigned, kNotAssigned,
+      kNotAssigned}},
+    {&Texte::txt_Meldung_Codec,
+     {"- diese Datei wird erst unterstützt, wenn Sie den erforderlichen Codec laden.  \n"
+      "           Wenn eine Internetverbindung möglich ist klicken Sie auf Ja,          \n"
+      "                                   um den Codec zu laden.                   ",
+      kNotAssigned, kNotAssigned, kNotAssigned}},
+    {&Texte::txt_Meldung_Papierkorb,
+     {"\" in den Papierkorb gelöscht werden?", kNotAssigned, kNotAssigned, kNotAssigned}},
+    {&Texte::txt_Meldung_keine_Lautstaerke,
+     {"Die Lautstärke-Steuerung wurde leider nicht gefunden.", "Not found Volume control.",
+      "Not found Volume control.", "Not found Volume control."}},
+    {&Texte::txt_Meldung_keine_Schnittstelle,
+     {"Es konnte keine Schnittstelle gefunden werden.", "No interface could be found.",
+      "No interface could be found.", "No interface could be found."}},
+    {&Texte::txt_Meldung_Update_Hinweis,
+     {" Es kann eine verbesserte Programmversion für den Download bereitstehen, \n"
+      "             bitte nutzen sie die Update - Funktion unter Einstellungen. ",
+      kUpdateHinweisEnglisch, kUpdateHinweisEnglisch, kUpdateHinweisEnglisch}},
+    {&Texte::txt_Meldung_Win98,
+     {" Dies ist die  letzte Version  unter\n"
+      " MS Windows98, weitere Updates\n"
+      "     nur unter MS windowsXP.",
+      kNotAssigned, kNotAssigned, kNotAssigned}},
+    {&Texte::txt_Update_Verbindung,
+     {"  Verbindung mit dem Server...", "  Connecting to Server...", "  Connecting to Server...",
+      "  Connecting to Server..."}},
+    {&Texte::txt_Update_Suche,
+     {"   suche neue Version...", "   Checking for newer versions...",
+      "   Checking for newer versions...", "   Checking for newer versions..."}},
+    {&Texte::txt_Update_keine_Verbindung,
+     {" ...keine Verbindung zum Server möglich",
+      " ...Failed to connect probably a internet problem",
+      " ...Failed to connect probably a internet problem",
+      " ...Failed to connect probably a internet problem"}},
+    {&Texte::txt_Update_keine_neue_Version,
+     {"    keine neue Version gefunden.", "     no new version found.",
+      "     no new version found.", "     no new version found."}},
+    {&Texte::txt_Update_gefunden,
+     {"Neue Version gefunden - bitte warten", "     Update succeseful", "     Update succeseful",
+      "     Update succeseful"}},
+    {&Texte::txt_Update_nicht_alle,
+     {"Es konnten nicht alle Dateien geladen werden.", "All files could not be downloaded.",
+      "All files could not be downloaded.", "All files could not be downloaded."}},
+};
+
+} // namespace
+
+TextSet textSetFor(const QString& sprache) {
+    if (sprache == QStringLiteral("Deutsch"))
+        return TextSet::German;
+    if (sprache == QStringLiteral("Französi"))
+        return TextSet::French;
+    if (sprache == QStringLiteral("Italieni"))
+        return TextSet::Italian;
+    return TextSet::English;
+}
+
+void assignTextSet(Texte& texte, TextSet set) {
+    for (const Row& row : kRows) {
+        if (const char* value = row.values[static_cast<size_t>(set)]; value != kNotAssigned)
+            texte.*row.slot = QString::fromUtf8(value);
+    }
+}

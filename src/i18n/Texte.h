@@ -1,0 +1,112 @@
+// The text table: every language-dependent text, message and configuration text, one slot each.
+#pragma once
+
+#include <QString>
+
+// Scheme and host of the update server and the web pages, used until the settings name another.
+inline constexpr char kDefaultServerHost[] = "https://www.horchwerk.de";
+
+// Slots are read directly by whoever shows them; a slot the chosen language does not assign keeps
+// the value of an earlier Texte_laden, so a switch from German leaves the German-only messages.
+class Texte {
+public:
+    // Fills the version, configuration and language slots; sprache picks the set by an exact,
+    // case-sensitive match with "Deutsch", "Französi" or "Italieni", anything else is English.
+    void Texte_laden(const QString& sprache);
+
+    // An empty host or one with trailing slashes is tolerated; the address slots follow at once,
+    // so the settings may be loaded after the texts.
+    void setServerHost(const QString& host);
+    QString serverHost() const { return serverHost_; }
+
+    // Shown in the About text; set before Texte_laden.
+    void setWinversion(int winversion) { winversion_ = winversion; }
+
+    int Buildnummer = 0;
+    QString txt_Versionstext;
+    QString txt_Infotext;
+
+    // Configuration: the same in every language.
+    QString txt_Update_Adresse;
+    QString txt_Update_Beschreibung;
+    QString txt_Update_Paket;
+    QString txt_Update_Programm;
+    QString txt_Adresse_Produkt;
+    QString txt_Adresse_FAQ;
+    QString txt_Adresse_Codec;
+    QString txt_Adresse_Home;
+
+    // Main window.
+    QString txt_Menue_Datei;
+    QString txt_Menue_Oeffnen;
+    QString txt_Menue_Loeschen;
+    QString txt_Menue_Bearbeiten;
+    QString txt_Menue_Markierung_setzen;
+    QString txt_Menue_Markierung_nutzen;
+    QString txt_Menue_Markierung_loeschen;
+    QString txt_Menue_Einstellungen;
+    QString txt_Menue_Info;
+    QString txt_Gruppe_Datei;
+    QString txt_Name;
+    QString txt_Status;
+    QString txt_Markierung;
+    QString txt_verkleinern;
+    QString txt_Status_Wiedergabe;
+    QString txt_Status_Pause;
+
+    // Settings window.
+    QString txt_Einstellungen_Titel;
+    QString txt_Gruppe_Schnittstelle;
+    QString txt_Gruppe_Ruecksprung;
+    QString txt_Ruecksprung_Zeile1;
+    QString txt_Ruecksprung_Zeile2;
+    QString txt_Ruecksprung_Min;
+    QString txt_Ruecksprung_Max;
+    QString txt_Gruppe_Tasten;
+    QString txt_Kopf_Rueck;
+    QString txt_Kopf_Play;
+    QString txt_Kopf_Stop;
+    QString txt_Gruppe_Dateioptionen;
+    QString txt_Wiederladen_Zeile1;
+    QString txt_Wiederladen_Zeile2;
+    QString txt_Markeladen_Zeile1;
+    QString txt_Markeladen_Zeile2;
+    QString txt_Markespeichern_Zeile1;
+    QString txt_Markespeichern_Zeile2;
+    QString txt_Gruppe_Update;
+    QString txt_Update_automatisch;
+    QString txt_Update_jetzt;
+    QString txt_Gruppe_Hilfe;
+    QString txt_Gruppe_Pedal;
+    QString txt_Pedal_Zeile1;
+    QString txt_Pedal_Zeile2;
+    QString txt_Pedal_Taster;
+    QString txt_Pedal_Taster_Hinweis;
+    QString txt_Pedal_Schalter;
+    QString txt_Pedal_Schalter_Hinweis;
+    QString txt_Kompatibel;
+    QString txt_Kompatibel_Hinweis;
+
+    // Messages and update status; the first four and txt_Meldung_Win98 exist only in German.
+    QString txt_Meldung_verschoben;
+    QString txt_Meldung_keine_Sounddatei;
+    QString txt_Meldung_Codec;
+    QString txt_Meldung_Papierkorb;
+    QString txt_Meldung_keine_Lautstaerke;
+    QString txt_Meldung_keine_Schnittstelle;
+    QString txt_Meldung_Update_Hinweis;
+    QString txt_Meldung_Win98;
+    QString txt_Update_Verbindung;
+    QString txt_Update_Suche;
+    QString txt_Update_keine_Verbindung;
+    QString txt_Update_keine_neue_Version;
+    QString txt_Update_gefunden;
+    QString txt_Update_nicht_alle;
+
+private:
+    void setAddresses();
+    void composeInfotext();
+
+    QString serverHost_ = QString::fromLatin1(kDefaultServerHost);
+    int winversion_ = 0;
+};

@@ -8,7 +8,9 @@
 
 namespace fixtures {
 
-QString SinkRecorder::testSink() { return qEnvironmentVariable("HORCH_TEST_SINK"); }
+QString SinkRecorder::testSink() {
+    return qEnvironmentVariable("HORCH_TEST_SINK");
+}
 
 bool SinkRecorder::start(int rate) {
     parec_.start(QStringLiteral("parec"),

@@ -35,6 +35,8 @@ public:
     void setPositionFrames(qint64 frame);
     qint64 lengthFrames() const { return lengthFrames_; }
     int sampleRate() const { return rate_; }
+    // Decoded frames waiting for the output: above 0 once a file is ready to sound.
+    qint64 bufferedFrames() const { return queue_.buffered(); }
 
 private:
     qint64 toMs(qint64 frames) const;

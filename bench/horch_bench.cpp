@@ -1,0 +1,400 @@
+// Performance harness: makes its own hour-long speech-like files and prints one table of what a
+// typist feels (open time, jump latency, exactness after jumps and pauses, CPU, memory).
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/NullOutput.h"
+#include "platform/audio/PulseOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <QThread>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+}
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <sys/resource.h>
+
+using namespace audio;
+
+namespace {
+
+struct Format {
+    QString name;
+    QString options;
+    QString extension;
+    bool exact;
+};
+
+const QList<Format> kFormats = {
+    {"WAV 16 kHz mono", "-ar 16000 -c:a pcm_s16le", ".wav", true},
+    {"MP3 CBR 64k", "-ar 44100 -c:a libmp3lame -b:a 64k", ".mp3", true},
+    {"MP3 VBR Xing", "-ar 44100 -c:a libmp3lame -q:a 6", ".mp3", true},
+    {"MP3 VBR no Xing", "-ar 44100 -c:a libmp3lame -q:a 6 -write_xing 0", ".mp3", true},
+    {"WMA 64k", "-ar 44100 -c:a wmav2 -b:a 64k", ".wma", false},
+};
+
+QTextStream out(stdout);
+
+bool runFfmpeg(const QStringList& args) {
+    QProcess p;
+    p.start("ffmpeg", QStringList{"-v", "error", "-nostdin", "-y"} + args);
+    return p.waitForFinished(-1) && p.exitCode() == 0;
+}
+
+// A voice-like hour: gliding harmonics with pauses and breath noise, mono.
+QString makeFixture(const QString& dir, const Format& format, int minutes) {
+    const QString path = dir + "/" + QString(format.name).replace(' ', '_') +
+                         QString("_%1min").arg(minutes) + format.extension;
+    if (QFile::exists(path))
+        return path;
+    out << "making " << path << " ..." << Qt::endl;
+    const QString source =
+        QString("aevalsrc=exprs='(0.3*sin(2*PI*(180+60*sin(2*PI*0.7*t))*t)"
+                "+0.15*sin(2*PI*(540+90*sin(2*PI*1.3*t))*t))*gt(sin(2*PI*0.9*t),-0.6)"
+                "+0.05*(random(0)-0.5)':s=44100:d=%1")
+            .arg(minutes * 60);
+    QStringList args{"-f", "lavfi", "-i", source};
+    args += format.options.split(' ');
+    // Written under a temporary name, so an interrupted run never leaves half a fixture.
+    args << "-f" << (format.extension == ".wma" ? "asf" : format.extension.mid(1))
+         << path + ".part";
+    if (!runFfmpeg(args) || !QFile::rename(path + ".part", path))
+        return {};
+    return path;
+}
+
+// One continuous decode with plain libav calls, keeping only the windows asked for.
+struct Reference {
+    qint64 total = 0;
+    std::map<qint64, std::vector<float>> windows; // start frame -> channel 0
+};
+
+Reference referenceWindows(const QString& path, const std::vector<qint64>& starts, qint64 size) {
+    Reference ref;
+    for (qint64 s : starts)
+        ref.windows[s] = {};
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return ref;
+    avformat_find_stream_info(fmt, nullptr);
+    const int idx = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const AVCodec* codec = avcodec_find_decoder(fmt->streams[idx]->codecpar->codec_id);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(ctx, fmt->streams[idx]->codecpar);
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwrContext* swr = nullptr;
+    std::vector<float> buf;
+    auto take = [&] {
+        while (avcodec_receive_frame(ctx, frame) == 0) {
+            if (!swr) {
+                swr_alloc_set_opts2(&swr, &frame->ch_layout, AV_SAMPLE_FMT_FLT, frame->sample_rate,
+                                    &frame->ch_layout, AVSampleFormat(frame->format),
+                                    frame->sample_rate, 0, nullptr);
+                swr_init(swr);
+            }
+            const int ch = frame->ch_layout.nb_channels;
+            buf.resize(size_t(frame->nb_samples) * ch);
+            auto* d = reinterpret_cast<uint8_t*>(buf.data());
+            const int n =
+                swr_convert(swr, &d, frame->nb_samples,
+                            const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+            for (auto& [start, w] : ref.windows)
+                for (int i = 0; i < n; ++i) {
+                    const qint64 at = ref.total + i;
+                    if (at >= start && at < start + size)
+                        w.push_back(buf[size_t(i) * ch]);
+                }
+            ref.total += n;
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == idx && avcodec_send_packet(ctx, pkt) >= 0)
+            take();
+        av_packet_unref(pkt);
+    }
+    avcodec_send_packet(ctx, nullptr);
+    take();
+    swr_free(&swr);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+    avformat_close_input(&fmt);
+    return ref;
+}
+
+struct Rig {
+    NullOutput* output;
+    std::vector<float> tap;
+    AudioPlayer player;
+    explicit Rig(double speed)
+        : player([&] {
+              auto o = std::make_unique<NullOutput>(speed);
+              output = o.get();
+              return o;
+          }()) {
+        output->setTap(&tap);
+    }
+};
+
+void waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs)
+        QThread::usleep(100);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Differing samples, and the lag (within +-4096) at which the heard window best matches.
+struct Match {
+    qint64 differing = 0;
+    qint64 lag = 0;
+    double worstDb = -INFINITY;
+};
+
+Match compare(const std::vector<float>& heard, const std::vector<float>& ref) {
+    Match m;
+    const size_t n = std::min(heard.size(), ref.size());
+    double worst = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double d = std::fabs(heard[i] - ref[i]);
+        worst = std::max(worst, d);
+        m.differing += d != 0;
+    }
+    m.worstDb = worst > 0 ? 20 * std::log10(worst) : -INFINITY;
+    if (m.differing > 0) {
+        double best = INFINITY;
+        for (qint64 lag = -4096; lag <= 4096; ++lag) {
+            double e = 0;
+            for (size_t i = 4096; i < n - 4096 && e < best; i += 7) {
+                const double d = heard[i] - ref[size_t(qint64(i) + lag)];
+                e += d * d;
+            }
+            if (e < best) {
+                best = e;
+                m.lag = lag;
+            }
+        }
+    }
+    return m;
+}
+
+std::vector<float> left(const std::vector<float>& tap, size_t from) {
+    std::vector<float> l;
+    for (size_t i = from * 2; i < tap.size(); i += 2)
+        l.push_back(tap[i]);
+    return l;
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+long peakKb() {
+    QFile f("/proc/self/status");
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+struct Row {
+    QString format;
+    double openMs = 0, jumpMedianMs = 0, jumpMaxMs = 0;
+    qint64 worstLag = 0, differing = 0;
+    double worstDb = -INFINITY;
+    qint64 pauseDiff = 0, pauseLost = 0, lengthError = 0;
+    bool exact = true;
+};
+
+Row measure(const Format& format, const QString& path) {
+    Row row;
+    row.format = format.name;
+    row.exact = format.exact;
+    // Open to ready: Open() and until the first decoded frames wait in the queue.
+    {
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            Rig rig(1.0);
+            rig.player.setFileName(path);
+            QElapsedTimer t;
+            t.start();
+            rig.player.Open();
+            waitUntil([&] { return rig.player.bufferedFrames() > 0; });
+            times.push_back(t.nsecsElapsed() / 1e6);
+        }
+        row.openMs = median(times);
+    }
+    Rig rig(1.0);
+    rig.player.setFileName(path);
+    rig.player.Open();
+    const qint64 length = rig.player.lengthFrames();
+    const int rate = rig.player.sampleRate();
+    // Position write to the first sample out, at real-time speed.
+    {
+        std::vector<double> times;
+        for (int i = 0; i < 20; ++i) {
+            const qint64 target = (1000 + qint64(i) * 170000) % (rig.player.Length() - 2000);
+            rig.player.setPosition(target);
+            QElapsedTimer t;
+            t.start();
+            rig.player.Play();
+            waitUntil([&] { return rig.output->heardFrames() > 0; });
+            times.push_back(t.nsecsElapsed() / 1e6);
+            rig.player.Stop();
+        }
+        row.jumpMedianMs = median(times);
+        row.jumpMaxMs = *std::max_element(times.begin(), times.end());
+    }
+    // Exactness after jumps and over pause/resume cycles, against one continuous decode.
+    const qint64 window = rate; // one second after each jump
+    std::vector<qint64> targets = {
+        0, 1, rate * 61 + 17, length / 3, length / 2 + 1151, length - 2 * window};
+    std::vector<qint64> starts = targets;
+    starts.push_back(-1); // the pause/resume stretch starts at 0 below
+    const qint64 pauseStart = rate * 600;
+    starts.back() = pauseStart;
+    Reference ref = referenceWindows(path, starts, rate * 60);
+    row.lengthError = length - ref.total;
+    Rig fast(8.0);
+    fast.player.setFileName(path);
+    fast.player.Open();
+    for (qint64 target : targets) {
+        fast.tap.clear();
+        fast.player.setPositionFrames(target);
+        fast.player.Play();
+        waitUntil([&] { return fast.output->heardFrames() >= window; });
+        fast.player.Stop();
+        auto heard = left(fast.tap, 0);
+        heard.resize(size_t(std::min<qint64>(window, qint64(heard.size()))));
+        auto w = ref.windows[target];
+        w.resize(std::min(w.size(), heard.size()));
+        const Match m = compare(heard, w);
+        row.differing += m.differing;
+        row.worstLag = std::max(row.worstLag, std::abs(m.lag));
+        row.worstDb = std::max(row.worstDb, m.worstDb);
+    }
+    fast.tap.clear();
+    fast.player.setPositionFrames(pauseStart);
+    for (int i = 0; i < 100; ++i) {
+        fast.player.Play();
+        QThread::msleep(5 + i % 30);
+        fast.player.Stop();
+    }
+    const auto heard = left(fast.tap, 0);
+    row.pauseLost = (fast.player.positionFrames() - pauseStart) - qint64(heard.size());
+    const Match m = compare(heard, ref.windows[pauseStart]);
+    row.pauseDiff = format.exact ? m.differing : (m.worstDb > -40 ? m.differing : 0);
+    return row;
+}
+
+// CPU share of one core while an MP3 plays through the real output (or the null one).
+double cpuWhilePlaying(const QString& path, int seconds) {
+    std::unique_ptr<AudioOutput> output = PulseOutput::connect();
+    if (!output)
+        output = std::make_unique<NullOutput>();
+    AudioPlayer player(std::move(output));
+    player.setFileName(path);
+    player.Open();
+    player.setPosition(60000);
+    QThread::msleep(200);
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    player.Play();
+    QThread::sleep(seconds);
+    const double share = (cpuSeconds() - cpu0) / (t.nsecsElapsed() / 1e9);
+    player.Stop();
+    return share * 100;
+}
+
+int memoryChild(const QString& path) {
+    Rig rig(1.0);
+    rig.output->setTap(nullptr);
+    rig.player.setFileName(path);
+    rig.player.Open();
+    rig.player.setPosition(3600 * 1000);
+    rig.player.Play();
+    QThread::msleep(500);
+    rig.player.Stop();
+    out << peakKb() << Qt::endl;
+    return 0;
+}
+
+QString num(double v, int digits = 1) {
+    return QString::number(v, 'f', digits);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == "--memory")
+        return memoryChild(args[2]);
+    const QString dir =
+        qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench");
+    QDir().mkpath(dir);
+    const int minutes = args.size() > 1 ? args[1].toInt() : 60;
+
+    std::vector<Row> rows;
+    QString mp3;
+    for (const Format& format : kFormats) {
+        const QString path = makeFixture(dir, format, minutes);
+        if (path.isEmpty()) {
+            out << "could not make " << format.name << Qt::endl;
+            return 1;
+        }
+        if (format.name == "MP3 CBR 64k")
+            mp3 = path;
+        rows.push_back(measure(format, path));
+    }
+    const double cpu = cpuWhilePlaying(mp3, 10);
+
+    // Two hours: the hour twice over, without re-encoding.
+    const QString twoHours = dir + "/MP3_CBR_64k_2h.mp3";
+    if (!QFile::exists(twoHours)) {
+        QFile list(dir + "/concat.txt");
+        list.open(QIODevice::WriteOnly);
+        list.write(("file '" + mp3 + "'\nfile '" + mp3 + "'\n").toUtf8());
+        list.close();
+        runFfmpeg({"-f", "concat", "-safe", "0", "-i", list.fileName(), "-c", "copy", twoHours});
+    }
+    QProcess child;
+    child.start(app.applicationFilePath(), {"--memory", twoHours});
+    child.waitForFinished(-1);
+    const double peakMb = child.readAllStandardOutput().trimmed().toLong() / 1024.0;
+
+    out << "\n| format | open to ready (ms) | jump to first sample, median / max (ms) | "
+           "alignment error (samples) | differing samples after jumps | largest difference (dB) | "
+           "lost or repeated in 100 pauses | differing after pauses | Length error (samples) |\n";
+    out << "|---|---|---|---|---|---|---|---|---|\n";
+    for (const Row& r : rows)
+        out << "| " << r.format << " | " << num(r.openMs) << " | " << num(r.jumpMedianMs) << " / "
+            << num(r.jumpMaxMs) << " | " << r.worstLag << " | " << r.differing << " | "
+            << (std::isinf(r.worstDb) ? QString("identical") : num(r.worstDb)) << " | "
+            << r.pauseLost << " | " << r.pauseDiff << " | " << r.lengthError << " |\n";
+    out << "\nCPU while playing MP3 CBR 64k: " << num(cpu, 2) << " % of one core\n";
+    out << "Peak memory with a 2-hour MP3 open and playing: " << num(peakMb) << " MB\n";
+    out << "Targets: open <= 30 ms, jump <= 20 ms, alignment 0, 0 differing (WMA <= -40 dB), "
+           "0 lost or repeated, Length exact, CPU <= 1 %, memory <= 40 MB\n";
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The dialogs as Qt shows them, parented to the main window.
+#pragma once
+
+#include "Dialogs.h"
+
+class QWidget;
+
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+    void ShowMessage(const QString& text) override;
+    void showError(const QString& text) override;
+    bool askErrorYesNo(const QString& text) override;
+    bool confirm(const QString& text) override;
+    QString openFile(const QString& filter) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,45 @@
+// The run state: the one set of flags, numbers and texts through which the parts work together.
+// One instance per process, owned by the main window and handed to every component by reference.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+struct Zustand {
+    static constexpr int kLetzteAnzahl = 5;
+
+    QString pedalport; // "COM1" to "COM8", or empty while no pedal port is known
+    bool rewind = false;
+    bool play = false;
+    bool praerewind = false;
+    bool praeplay = false;
+    bool playtaste = false;     // playback latched by the play command
+    bool schalterstand = false; // switch mode: the play pedal has switched playback on
+    bool pedalschalter = false; // play pedal mode: true switch, false push button
+    bool spielt = false;        // the control logic last told the player to play
+    quint32 modemstatus = 0;
+    bool dateibereit = false;
+    int takt = 0;
+    QString HotKeyRueck = QStringLiteral("F2");
+    QString HotKeyPlay = QStringLiteral("F4");
+    QString HotKeyStop = QStringLiteral("F3");
+    QString HotKeyIndex = QStringLiteral("F5");
+    int Ruecksprung = 6; // rewind step in half seconds
+    bool pedalgefunden = false;
+    bool wiederladen = true;
+    bool markeladen = true;
+    bool markespeichern = true;
+    std::array<QString, kLetzteAnzahl> letzteDateien; // oldest first; empty = free
+    QString aktuellesFile;
+    std::array<int, kLetzteAnzahl> letzteMarken{}; // whole seconds
+    bool portoffen = false;
+    QString abgelegteDatei;
+    int lautstaerkesperre = 0;
+    bool balkensperre = false; // the next change of the position bar is our own update
+    bool kompatibel = true;
+
+    int winversion = 0;
+    QString sprache;
+    QStringList Tastenliste;
+};

@@ -1,0 +1,23 @@
+// The four fixed-width panels of the main window's status bar.
+#pragma once
+
+#include <QString>
+#include <array>
+
+class QLabel;
+class QStatusBar;
+
+class StatusPanels {
+public:
+    static constexpr std::array<int, 4> kWidths = {90, 130, 90, 90};
+
+    // Adds the panels to `bar`, left to right.
+    explicit StatusPanels(QStatusBar& bar);
+    // Sets all four texts at once, with no repaint in between.
+    void setTexts(const std::array<QString, 4>& texts);
+    QString text(int panel) const;
+
+private:
+    QStatusBar& bar_;
+    std::array<QLabel*, 4> panels_{};
+};

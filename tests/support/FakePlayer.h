@@ -1,0 +1,69 @@
+// A player with a settable clock that records every call, for the window logic's tests.
+#pragma once
+
+#include "platform/audio/Player.h"
+
+#include <QStringList>
+
+class FakePlayer : public audio::Player {
+public:
+    // What the logic did to the player, in order: "Open", "Play", "Stop", "Close",
+    // "Position=1234", "FileName=/x.mp3".
+    QStringList calls;
+    qint64 position = 0;
+    qint64 length = 0;
+    qint64 lengthOnOpen = 60000; // the length a successful Open reports
+    bool failOpen = false;
+    bool open = false;
+    bool playing = false;
+    audio::OutputVolume outputVolume;
+
+    void setFileName(const QString& path) override {
+        name_ = path;
+        calls << QStringLiteral("FileName=") + path;
+    }
+    QString fileName() const override { return name_; }
+    void Open() override {
+        calls << QStringLiteral("Open");
+        if (failOpen)
+            throw audio::PlayerError("cannot play");
+        open = true;
+        length = lengthOnOpen;
+        position = 0;
+    }
+    void Close() override {
+        calls << QStringLiteral("Close");
+        open = false;
+        playing = false;
+        length = 0;
+        position = 0;
+    }
+    void Play() override {
+        calls << QStringLiteral("Play");
+        playing = open;
+    }
+    void Stop() override {
+        calls << QStringLiteral("Stop");
+        playing = false;
+    }
+    qint64 Position() const override { return position; }
+    void setPosition(qint64 ms) override {
+        calls << QStringLiteral("Position=%1").arg(ms);
+        position = std::clamp<qint64>(ms, 0, length);
+    }
+    qint64 Length() const override { return length; }
+    bool isOpen() const override { return open; }
+    bool isPlaying() const override { return playing; }
+    audio::OutputVolume volume() const override { return outputVolume; }
+    void setVolume(audio::OutputVolume v) override { outputVolume = v; }
+
+    // The calls since the last take, and forget them.
+    QStringList take() {
+        QStringList taken = calls;
+        calls.clear();
+        return taken;
+    }
+
+private:
+    QString name_;
+};

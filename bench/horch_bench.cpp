@@ -270,7 +270,7 @@ Row measure(const Format& format, const QString& path) {
         0, 1, rate * 61 + 17, length / 3, length / 2 + 1151, length - 2 * window};
     std::vector<qint64> starts = targets;
     starts.push_back(-1); // the pause/resume stretch starts at 0 below
-    const qint64 pauseStart = rate * 600;
+    const qint64 pauseStart = std::min<qint64>(qint64(rate) * 600, length / 4);
     starts.back() = pauseStart;
     Reference ref = referenceWindows(path, starts, rate * 60);
     row.lengthError = length - ref.total;

@@ -72,7 +72,7 @@ void NullOutput::run(FrameSupply* supply) {
             written_ += got;
         }
         drained_ = written_ == qint64(clock) && supply->exhausted();
-        wake_.wait_for(lock, std::chrono::milliseconds(2));
+        wake_.wait_for(lock, std::chrono::milliseconds(5));
     }
 }
 

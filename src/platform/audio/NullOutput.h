@@ -27,7 +27,7 @@ public:
     // Every heard frame is appended to `tap` (interleaved stereo); for tests and measurements.
     void setTap(std::vector<float>* tap);
     // The frames it keeps ahead of the listener, like a device buffer.
-    qint64 bufferFrames() const { return rate_ / 50; }
+    qint64 bufferFrames() const { return rate_ / 30; }
 
 private:
     void run(FrameSupply* supply);

@@ -8,8 +8,8 @@
 namespace audio {
 namespace {
 
-constexpr int kTargetLatencyMs = 40;
-constexpr int kRequestMs = 10;
+constexpr int kTargetLatencyMs = 150;
+constexpr int kRequestMs = 50;
 constexpr int kRetryUs = 4000;
 constexpr int kFrameBytes = 2 * sizeof(float);
 

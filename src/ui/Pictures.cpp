@@ -1,0 +1,113 @@
+// Vector shapes painted at several sizes, dark on the button face.
+#include "Pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace Pictures {
+namespace {
+
+using Painter = void (*)(QPainter&, const QRectF&);
+
+QIcon draw(Painter paint) {
+    QIcon icon;
+    for (int size : {16, 22, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x20, 0x20, 0x30));
+        paint(painter, QRectF(0, 0, size, size)
+                           .adjusted(size * 0.12, size * 0.18, -size * 0.12, -size * 0.18));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void triangle(QPainter& p, const QRectF& r, bool right) {
+    QPainterPath path;
+    if (right) {
+        path.moveTo(r.left(), r.top());
+        path.lineTo(r.right(), r.center().y());
+        path.lineTo(r.left(), r.bottom());
+    } else {
+        path.moveTo(r.right(), r.top());
+        path.lineTo(r.left(), r.center().y());
+        path.lineTo(r.right(), r.bottom());
+    }
+    path.closeSubpath();
+    p.drawPath(path);
+}
+
+void doubleArrow(QPainter& p, const QRectF& r, bool right) {
+    const qreal half = r.width() / 2;
+    triangle(p, QRectF(r.left(), r.top(), half, r.height()), right);
+    triangle(p, QRectF(r.left() + half, r.top(), half, r.height()), right);
+}
+
+} // namespace
+
+QIcon rewind() {
+    return draw([](QPainter& p, const QRectF& r) { doubleArrow(p, r, false); });
+}
+
+QIcon forward() {
+    return draw([](QPainter& p, const QRectF& r) { doubleArrow(p, r, true); });
+}
+
+QIcon play() {
+    return draw([](QPainter& p, const QRectF& r) {
+        triangle(p, r.adjusted(r.width() * 0.2, 0, -r.width() * 0.1, 0), true);
+    });
+}
+
+QIcon pause() {
+    return draw([](QPainter& p, const QRectF& r) {
+        const qreal bar = r.width() * 0.28;
+        p.drawRect(QRectF(r.left() + r.width() * 0.12, r.top(), bar, r.height()));
+        p.drawRect(QRectF(r.right() - r.width() * 0.12 - bar, r.top(), bar, r.height()));
+    });
+}
+
+QIcon stop() {
+    return draw([](QPainter& p, const QRectF& r) {
+        const qreal side = std::min(r.width(), r.height());
+        p.drawRect(QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side));
+    });
+}
+
+QIcon fader() {
+    return draw([](QPainter& p, const QRectF& r) {
+        p.drawRect(QRectF(r.center().x() - r.width() * 0.05, r.top(), r.width() * 0.1, r.height()));
+        p.drawRoundedRect(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.3,
+                                 r.width() * 0.6, r.height() * 0.22),
+                          1.5, 1.5);
+    });
+}
+
+QPixmap logo(const QSize& size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal h = size.height();
+    // Three sound waves beside the name.
+    QPen wave(QColor(0x1f, 0x4e, 0x8c), 2.2);
+    p.setPen(wave);
+    for (int i = 0; i < 3; ++i) {
+        const qreal radius = h * (0.14 + 0.12 * i);
+        p.drawArc(QRectF(h * 0.18 - radius, h / 2 - radius, 2 * radius, 2 * radius), -50 * 16,
+                  100 * 16);
+    }
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(int(h * 0.38));
+    p.setFont(font);
+    p.setPen(QColor(0x1f, 0x4e, 0x8c));
+    p.drawText(QRectF(h * 0.62, 0, size.width() - h * 0.62, h), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Horchwerk"));
+    return pixmap;
+}
+
+} // namespace Pictures

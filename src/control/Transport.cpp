@@ -1,0 +1,183 @@
+// Every decision is taken on the run-state flags; the player is told only in compatible mode.
+#include "control/Transport.h"
+
+#include "control/PositionDisplay.h"
+#include "i18n/Texte.h"
+#include "platform/audio/Player.h"
+#include "state/Zustand.h"
+#include "ui_TForm1.h"
+
+namespace {
+
+constexpr int kTicksWithoutPass = 50;
+constexpr qint64 kHalfSecondMs = 500;
+constexpr qint64 kForwardMs = 5000;
+
+} // namespace
+
+Transport::Transport(Zustand& zustand, Ui::TForm1& form, audio::Player& player,
+                     PositionDisplay& display, const Texte& texte)
+    : zustand_(zustand), form_(form), player_(player), display_(display), texte_(texte) {}
+
+void Transport::Timer1Timer() {
+    if (!zustand_.dateibereit)
+        return;
+    zustand_.praerewind = zustand_.rewind;
+    zustand_.praeplay = zustand_.play;
+    ++zustand_.takt;
+    if (zustand_.pedalgefunden && portabfrage)
+        portabfrage();
+    if (zustand_.kompatibel) {
+        form_.Label28->setText(zustand_.playtaste ? texte_.txt_Status_Wiedergabe
+                                                  : texte_.txt_Status_Pause);
+        stopAtEndOfMedia();
+    }
+    display_.showDiagnosticPositions();
+    if (zustand_.kompatibel)
+        display_.showPlayerSecond();
+    if (pedalChanged()) {
+        // A pedal takes playback over from the play command.
+        if (zustand_.playtaste)
+            Taste_Stop();
+        showLamps();
+        passFromTick();
+    }
+    // A held pedal is seen again now and then, so a missed change cannot stick.
+    if (zustand_.takt > kTicksWithoutPass)
+        passFromTick();
+    if (form_.TrackBar1->hasFocus())
+        form_.Button1->setFocus();
+}
+
+void Transport::audiosteuerung() {
+    if (!zustand_.dateibereit)
+        return;
+    if (zustand_.rewind)
+        Taste_Rueck();
+    if (zustand_.playtaste) {
+        startPlayback();
+    } else if (!zustand_.play) {
+        // Releasing the pedal pauses only in push-button mode; in switch mode the press counts.
+        if (!zustand_.pedalschalter && zustand_.spielt)
+            pausePlayback();
+    } else if (!zustand_.pedalschalter) {
+        startPlayback();
+    } else if (zustand_.schalterstand) {
+        pausePlayback();
+        zustand_.schalterstand = false;
+    } else {
+        startPlayback();
+        zustand_.schalterstand = true;
+    }
+}
+
+void Transport::Taste_Play() {
+    if (!zustand_.dateibereit)
+        return;
+    zustand_.playtaste = true;
+    audiosteuerung();
+    display_.anzeigeaktualisieren();
+}
+
+void Transport::Taste_Stop() {
+    if (!zustand_.dateibereit)
+        return;
+    zustand_.playtaste = false;
+    zustand_.schalterstand = false;
+    form_.Label4->hide();
+    pausePlayback();
+    // A play pedal still held takes playback up again in this pass.
+    audiosteuerung();
+    display_.anzeigeaktualisieren();
+}
+
+void Transport::Taste_Rueck() {
+    jump(-zustand_.Ruecksprung * kHalfSecondMs);
+}
+
+void Transport::SpeedButton1Click() {
+    jump(kForwardMs);
+}
+
+void Transport::SpeedButton3Click() {
+    Taste_Rueck();
+}
+
+void Transport::SpeedButton4Click() {
+    if (!zustand_.dateibereit) {
+        if (Datei_laden)
+            Datei_laden();
+        return;
+    }
+    // A file played to its end starts again from the beginning.
+    if (zustand_.kompatibel && player_.Length() == player_.Position() && !zustand_.spielt)
+        player_.setPosition(0);
+    Taste_Play();
+}
+
+void Transport::SpeedButton5Click() {
+    Taste_Stop();
+}
+
+void Transport::MediaPlayer1Click(bool playButton) {
+    zustand_.play = playButton;
+    display_.TrackBar_aktualisieren();
+    audiosteuerung();
+    // The handler does not replace the button's own action; it runs after it.
+    if (!zustand_.kompatibel)
+        return;
+    if (playButton)
+        player_.Play();
+    else
+        player_.Stop();
+}
+
+void Transport::startPlayback() {
+    if (zustand_.kompatibel)
+        player_.Play();
+    zustand_.spielt = true;
+}
+
+void Transport::pausePlayback() {
+    if (zustand_.kompatibel)
+        player_.Stop();
+    zustand_.spielt = false;
+}
+
+// The target is handed on unclamped; the player decides what a position outside the media means.
+void Transport::jump(qint64 offsetMs) {
+    if (!zustand_.dateibereit)
+        return;
+    const bool spielte = zustand_.spielt;
+    if (zustand_.kompatibel) {
+        player_.Stop();
+        player_.setPosition(player_.Position() + offsetMs);
+    }
+    display_.TrackBar_aktualisieren();
+    if (zustand_.kompatibel && spielte)
+        player_.Play();
+}
+
+void Transport::stopAtEndOfMedia() {
+    if (player_.Length() != player_.Position())
+        return;
+    player_.Stop();
+    zustand_.spielt = false;
+    zustand_.playtaste = false;
+}
+
+bool Transport::pedalChanged() const {
+    return zustand_.praerewind != zustand_.rewind || zustand_.praeplay != zustand_.play;
+}
+
+void Transport::showLamps() {
+    form_.Label3->setVisible(zustand_.rewind);
+    form_.Label4->setVisible(zustand_.play || zustand_.schalterstand);
+}
+
+// Passes run by commands leave the count alone; only the tick's own passes restart it.
+void Transport::passFromTick() {
+    audiosteuerung();
+    display_.anzeigeaktualisieren();
+    zustand_.takt = 0;
+}

@@ -1,0 +1,57 @@
+// Turns the pedal lines, the play, stop and rewind commands and the transport buttons into play,
+// pause and jump commands for the player, and runs the periodic tick that watches the pedals.
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+struct Zustand;
+class Texte;
+class PositionDisplay;
+namespace Ui {
+class TForm1;
+}
+namespace audio {
+class Player;
+}
+
+class Transport {
+public:
+    Transport(Zustand& zustand, Ui::TForm1& form, audio::Player& player, PositionDisplay& display,
+              const Texte& texte);
+
+    // Reads the pedal lines into Zustand::rewind and Zustand::play; the tick calls it while a
+    // pedal unit is known.
+    std::function<void()> portabfrage;
+    // The open-file dialog, which the play button offers while no file is ready.
+    std::function<void()> Datei_laden;
+
+    // The tick of Timer1: pedal changes and every 51st tick run a control pass.
+    void Timer1Timer();
+    // The control pass: rewind while the rewind pedal is held, then play or pause.
+    void audiosteuerung();
+    void Taste_Play();
+    void Taste_Stop();
+    void Taste_Rueck();
+    void SpeedButton1Click(); // forward by 5 s
+    void SpeedButton3Click(); // rewind
+    void SpeedButton4Click(); // play, or open a file while none is ready
+    void SpeedButton5Click(); // stop
+    // One of the player's own buttons; the player then also does what its button says.
+    void MediaPlayer1Click(bool playButton);
+
+private:
+    void startPlayback();
+    void pausePlayback();
+    void jump(qint64 offsetMs);
+    void stopAtEndOfMedia();
+    bool pedalChanged() const;
+    void showLamps();
+    void passFromTick();
+
+    Zustand& zustand_;
+    Ui::TForm1& form_;
+    audio::Player& player_;
+    PositionDisplay& display_;
+    const Texte& texte_;
+};

@@ -1,0 +1,283 @@
+// Position display: the bar's own updates against the user's moves, the reset, the status bar.
+#include "control/PositionDisplay.h"
+#include "state/Zustand.h"
+#include "support/FakePlayer.h"
+#include "ui/StatusPanels.h"
+#include "ui_TForm1.h"
+
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// The main window's real controls around a fake player, with a one-minute file ready.
+struct Rig {
+    struct Window {
+        QMainWindow window;
+        Ui::TForm1 form;
+        Window() { form.setupUi(&window); }
+    };
+
+    Window w;
+    Ui::TForm1& form = w.form;
+    QSlider& bar = *form.TrackBar1;
+    Zustand zustand;
+    FakePlayer player;
+    StatusPanels panels{*form.StatusBar1};
+    PositionDisplay display{zustand, form, player, panels};
+
+    Rig() {
+        player.setFileName(QStringLiteral("/diktat.mp3"));
+        player.Open();
+        bar.setMaximum(int(player.length));
+        zustand.dateibereit = true;
+        player.take();
+    }
+
+    // What a drag or a key on the bar does to it.
+    void userMovesBarTo(int ms) { bar.setValue(ms); }
+};
+
+} // namespace
+
+class PositionDisplayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The flag works only because the bar notifies exactly the changes of its value.
+    void barNotifiesOnlyRealChanges() {
+        Rig rig;
+        rig.bar.setValue(30000);
+        QSignalSpy changes(&rig.bar, &QSlider::valueChanged);
+
+        rig.bar.setValue(30000);
+        QCOMPARE(changes.count(), 0);
+        rig.bar.setMaximum(40000);
+        QCOMPARE(changes.count(), 0);
+        rig.bar.setMaximum(20000);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(rig.bar.value(), 20000);
+        rig.bar.setValue(90000);
+        QCOMPARE(rig.bar.value(), 20000);
+        QCOMPARE(changes.count(), 1);
+    }
+
+    void ticksSitAtTheEnds() {
+        Rig rig;
+        QCOMPARE(rig.bar.tickInterval(), 60000);
+        rig.bar.setMaximum(1234);
+        QCOMPARE(rig.bar.tickInterval(), 1234);
+        rig.bar.setMaximum(0);
+        QVERIFY(rig.bar.tickInterval() > 0); // 0 would mean a tick for every step
+    }
+
+    void ownUpdateDoesNotSeek() {
+        Rig rig;
+        rig.player.position = 12345;
+
+        rig.display.anzeigeaktualisieren();
+
+        QCOMPARE(rig.bar.value(), 12345);
+        QCOMPARE(rig.form.StaticText1->text(), "12");
+        QCOMPARE(rig.form.Label34->text(), "12345");
+        QCOMPARE(rig.player.take(), QStringList());
+        QVERIFY(!rig.zustand.balkensperre);
+
+        rig.userMovesBarTo(20000);
+        QCOMPARE(rig.player.take(), QStringList{"Position=20000"});
+    }
+
+    // An update that leaves the bar where it is raises no notification, so the flag outlives it
+    // and swallows the user's next move.
+    void sameValueUpdateSwallowsTheNextMove() {
+        Rig rig;
+        rig.player.position = 5000;
+        rig.bar.setValue(5000);
+        rig.player.take();
+
+        rig.display.anzeigeaktualisieren();
+        QVERIFY(rig.zustand.balkensperre);
+
+        rig.userMovesBarTo(8000);
+        QCOMPARE(rig.player.take(), QStringList());
+        QVERIFY(!rig.zustand.balkensperre);
+
+        rig.userMovesBarTo(9000);
+        QCOMPARE(rig.player.take(), QStringList{"Position=9000"});
+    }
+
+    void updateAfterAJumpIgnoresTheFile() {
+        Rig rig;
+        rig.zustand.dateibereit = false;
+        rig.player.position = 7000;
+
+        rig.display.anzeigeaktualisieren();
+        QCOMPARE(rig.bar.value(), 0);
+        QVERIFY(!rig.zustand.balkensperre);
+
+        rig.display.TrackBar_aktualisieren();
+        QCOMPARE(rig.bar.value(), 7000);
+        QCOMPARE(rig.form.StaticText1->text(), "7");
+        // Without a file the notification leaves the flag alone.
+        QVERIFY(rig.zustand.balkensperre);
+    }
+
+    void userMoveSeeks_data() {
+        QTest::addColumn<bool>("spielt");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("while playing") << true << QStringList{"Stop", "Position=42500", "Play"};
+        QTest::newRow("while paused") << false << QStringList{"Position=42500"};
+    }
+    void userMoveSeeks() {
+        QFETCH(bool, spielt);
+        QFETCH(QStringList, calls);
+        Rig rig;
+        rig.zustand.spielt = spielt;
+
+        rig.userMovesBarTo(42500);
+
+        QCOMPARE(rig.player.take(), calls);
+        QCOMPARE(rig.form.StaticText1->text(), "42");
+        QCOMPARE(rig.form.Label34->text(), "42500");
+        QCOMPARE(rig.form.Label35->text(), "0"); // written before the seek
+        QCOMPARE(rig.zustand.spielt, spielt);
+    }
+
+    void userMoveWithoutFileDoesNothing() {
+        Rig rig;
+        rig.zustand.dateibereit = false;
+        rig.form.StaticText1->setText(QStringLiteral("000"));
+        rig.userMovesBarTo(1000);
+        QCOMPARE(rig.player.take(), QStringList());
+        QCOMPARE(rig.form.StaticText1->text(), "000");
+    }
+
+    // Out of compatible mode the displays keep what they show; a user move only writes "0".
+    void incompatibleModeNeverSeeks() {
+        Rig rig;
+        rig.zustand.kompatibel = false;
+        rig.player.position = 9000;
+        rig.form.StaticText1->setText(QStringLiteral("3"));
+
+        rig.display.anzeigeaktualisieren();
+        QCOMPARE(rig.bar.value(), 0);
+        QCOMPARE(rig.form.StaticText1->text(), "3");
+        QVERIFY(rig.zustand.balkensperre);
+
+        rig.userMovesBarTo(1000);
+        QCOMPARE(rig.form.StaticText1->text(), "3");
+        rig.userMovesBarTo(2000);
+        QCOMPARE(rig.form.StaticText1->text(), "0");
+        QCOMPARE(rig.player.take(), QStringList());
+    }
+
+    // Lowering the maximum pulls a bar above 0 back, which seeks the still open file to 0 unless
+    // the flag swallows that notification.
+    void resetDisplays_data() {
+        QTest::addColumn<int>("barAt");
+        QTest::addColumn<bool>("balkensperre");
+        QTest::addColumn<bool>("spielt");
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<QStringList>("calls");
+
+        const QStringList close{"FileName=", "Close"};
+        QTest::newRow("bar above 0")
+            << 30000 << false << false << "0" << QStringList{"Position=0"} + close;
+        QTest::newRow("bar above 0 while playing")
+            << 30000 << false << true << "0" << QStringList{"Stop", "Position=0", "Play"} + close;
+        QTest::newRow("bar above 0 with the flag set") << 30000 << true << false << "000" << close;
+        QTest::newRow("bar at 0") << 0 << false << false << "000" << close;
+    }
+    void resetDisplays() {
+        QFETCH(int, barAt);
+        QFETCH(bool, balkensperre);
+        QFETCH(bool, spielt);
+        QFETCH(QString, seconds);
+        QFETCH(QStringList, calls);
+
+        Rig rig;
+        rig.bar.setValue(barAt);
+        rig.player.position = barAt;
+        rig.player.take();
+        rig.zustand.balkensperre = balkensperre;
+        rig.zustand.spielt = spielt;
+        rig.zustand.playtaste = true;
+        rig.zustand.schalterstand = true;
+        for (QLabel* label : {rig.form.Label9, rig.form.Label9k, rig.form.Label28, rig.form.Label8,
+                              rig.form.Label10})
+            label->setText(QStringLiteral("x"));
+
+        rig.display.anzeige_auf_0();
+
+        QCOMPARE(rig.form.StaticText1->text(), seconds);
+        QCOMPARE(rig.player.take(), calls);
+        QCOMPARE(rig.bar.maximum(), 0);
+        QCOMPARE(rig.bar.value(), 0);
+        QVERIFY(rig.form.Label9->text().isEmpty());
+        QVERIFY(rig.form.Label9k->text().isEmpty());
+        QVERIFY(rig.form.Label28->text().isEmpty());
+        QVERIFY(rig.form.Label10->text().isEmpty());
+        QCOMPARE(rig.form.Label8->text(), "0");
+        QVERIFY(!rig.zustand.dateibereit);
+        QVERIFY(!rig.player.open);
+        QCOMPARE(rig.zustand.spielt, spielt);
+        QVERIFY(rig.zustand.playtaste);
+        QVERIFY(rig.zustand.schalterstand);
+    }
+
+    void statusBar_data() {
+        QTest::addColumn<int>("ruecksprung");
+        QTest::addColumn<QString>("playKey");
+        QTest::addColumn<QString>("rewindPanel");
+        QTest::addColumn<QString>("playPanel");
+
+        QTest::newRow("start values") << 6 << "F4"
+                                      << "  Rewind (3 sek.)  F2"
+                                      << "  Play   F4";
+        QTest::newRow("odd step") << 5 << "F4"
+                                  << "  Rewind (2,5 sek.)  F2"
+                                  << "  Play   F4";
+        QTest::newRow("smallest step") << 1 << "F4"
+                                       << "  Rewind (0,5 sek.)  F2"
+                                       << "  Play   F4";
+        QTest::newRow("largest step") << 20 << "F4"
+                                      << "  Rewind (10 sek.)  F2"
+                                      << "  Play   F4";
+        QTest::newRow("no key") << 6 << "---"
+                                << "  Rewind (3 sek.)  F2"
+                                << "  Play   ---";
+    }
+    void statusBar() {
+        QFETCH(int, ruecksprung);
+        QFETCH(QString, playKey);
+        QFETCH(QString, rewindPanel);
+        QFETCH(QString, playPanel);
+
+        Rig rig;
+        rig.zustand.Ruecksprung = ruecksprung;
+        rig.zustand.HotKeyPlay = playKey;
+        rig.display.Statusbar_aktualisieren();
+
+        QCOMPARE(rig.panels.text(0), "  Verweis   F5");
+        QCOMPARE(rig.panels.text(1), rewindPanel);
+        QCOMPARE(rig.panels.text(2), "  Stop   F3");
+        QCOMPARE(rig.panels.text(3), playPanel);
+    }
+
+    void barGivesTheFocusAway() {
+        Rig rig;
+        rig.w.window.show();
+        rig.w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.w.window));
+        rig.bar.setFocus();
+
+        QTest::keyClick(&rig.bar, Qt::Key_Right);
+
+        QCOMPARE(rig.bar.value(), 1);
+        QVERIFY(rig.form.Button1->hasFocus());
+    }
+};
+
+QTEST_MAIN(PositionDisplayTest)
+#include "test_position_display.moc"

@@ -1,0 +1,213 @@
+// Admission of a file in both player modes, the ways into it, and the File menu's enabling.
+#include "files/FileAdmission.h"
+
+#include "files/MinimizeName.h"
+#include "files/PathRules.h"
+#include "files/RecentFiles.h"
+#include "i18n/Texte.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/audio/Player.h"
+#include "state/Zustand.h"
+#include "ui_TForm1.h"
+
+#include <climits>
+#include <exception>
+
+namespace {
+
+const QString kAudioFilter = QStringLiteral(
+    "akzeptierte Audiodateien (wav,mp3,wma)|*.wav; *.mp3; *.wma|alle Dateien (*.*)|*.*");
+const QString kAnyFileFilter = QStringLiteral("*.*");
+const QString kBereit = QStringLiteral("Bereit");
+
+// The bar counts milliseconds in an int; a longer recording ends the bar at its limit.
+int barValue(qint64 ms) {
+    return static_cast<int>(qBound(qint64(0), ms, qint64(INT_MAX)));
+}
+
+bool hasAudioEnding(const QString& path) {
+    const QString ending = files::LowerCase(path.right(3));
+    return ending == QLatin1String("mp3") || ending == QLatin1String("wav") ||
+           ending == QLatin1String("wma");
+}
+
+// Keeps the output silent while the general engine loads a file, and gives the volume back on
+// every way out, a failure included.
+class MutedOutput {
+public:
+    explicit MutedOutput(audio::Player& player) : player_(player), saved_(player.volume()) {
+        player_.setVolume(audio::OutputVolume{0, 0});
+    }
+    ~MutedOutput() { player_.setVolume(saved_); }
+    MutedOutput(const MutedOutput&) = delete;
+    MutedOutput& operator=(const MutedOutput&) = delete;
+
+private:
+    audio::Player& player_;
+    audio::OutputVolume saved_;
+};
+
+} // namespace
+
+FileAdmission::FileAdmission(Zustand& zustand, Ui::TForm1& form, audio::Player& player,
+                             Dialogs& dialogs, Shell& shell, const Texte& texte,
+                             RecentFiles& recent, std::function<void()> anzeige_auf_0)
+    : zustand_(zustand), form_(form), player_(player), dialogs_(dialogs), shell_(shell),
+      texte_(texte), recent_(recent), anzeige_auf_0_(std::move(anzeige_auf_0)) {}
+
+bool FileAdmission::Datei_pruefen(const QString& requested) {
+    // Callers hand in entries of the recent list, which the tidy below rearranges: keep a copy.
+    const QString path = requested;
+    const int admission = ++admissions_;
+    bool result = true;
+    anzeige_auf_0_();
+
+    if (!files::fileExists(path)) {
+        dialogs_.showError(files::dateiMeldung(path, texte_.txt_Meldung_verschoben));
+        return false;
+    }
+
+    const QString extension = files::LowerCase(files::ExtractFileExt(path));
+    if (zustand_.kompatibel) {
+        if (!files::isAcceptedAudioExtension(extension))
+            return false;
+        if (!openCompatible(path)) {
+            dialogs_.showError(files::dateiMeldung(path, texte_.txt_Meldung_keine_Sounddatei));
+            result = false;
+        }
+    } else {
+        switch (openWithGeneralEngine(path)) {
+        case Outcome::Opened:
+            break;
+        case Outcome::NoLength:
+            if (dialogs_.askErrorYesNo(files::dateiMeldung(path, texte_.txt_Meldung_Codec)))
+                shell_.openUrl(texte_.txt_Adresse_Codec);
+            return false;
+        case Outcome::Failed:
+            dialogs_.showError(files::dateiMeldung(path, texte_.txt_Meldung_keine_Sounddatei));
+            result = false;
+            break;
+        }
+    }
+    // The message box ran the event loop; an admission finished meanwhile has the last word.
+    if (superseded(admission))
+        return false;
+
+    recent_.Files_ordnen();
+    if (zustand_.dateibereit)
+        enterOrShowMarker();
+    if (!result)
+        zustand_.aktuellesFile.clear();
+    form_.Edit1->setText(zustand_.aktuellesFile);
+    if (const auto marke = recent_.markeVon(zustand_.aktuellesFile))
+        form_.Edit2->setText(QString::number(*marke));
+    markeAnwenden();
+    recent_.Files_ordnen();
+    return result;
+}
+
+void FileAdmission::markeAnwenden() {
+    if (zustand_.markeladen) {
+        if (form_.Label10->text().isEmpty())
+            form_.Label10->setText(QStringLiteral("0"));
+        form_.StaticText1->setText(form_.Label10->text());
+        form_.TrackBar1->setValue(barValue(form_.Label10->text().toLongLong() * 1000));
+    }
+    // Without an applied marker the bar stands at 0, so the player starts at the beginning.
+    if (zustand_.dateibereit && zustand_.kompatibel)
+        player_.setPosition(form_.TrackBar1->value());
+}
+
+bool FileAdmission::openCompatible(const QString& path) {
+    player_.setFileName(path);
+    qint64 length = 0;
+    try {
+        player_.Open();
+        player_.Play();
+        player_.Stop();
+        length = player_.Length();
+    } catch (const std::exception&) {
+        closeFailedFile();
+        return false;
+    }
+    zustand_.dateibereit = true;
+    form_.TrackBar1->setMaximum(barValue(length));
+    showPath(path);
+    form_.Label8->setText(QString::number(length / 1000));
+    return true;
+}
+
+FileAdmission::Outcome FileAdmission::openWithGeneralEngine(const QString& path) {
+    qint64 length = 0;
+    try {
+        const MutedOutput muted(player_);
+        player_.setFileName(path);
+        player_.Open();
+        // Our engine knows the exact length once the file is open, so there is nothing to wait
+        // for; a length of 0 is what the engine reports for audio it cannot measure.
+        length = player_.Length();
+    } catch (const std::exception&) {
+        closeFailedFile();
+        form_.Label28->clear();
+        showPath(path);
+        return Outcome::Failed;
+    }
+    if (length == 0) {
+        closeFailedFile();
+        return Outcome::NoLength;
+    }
+    form_.Label8->setText(QString::number(length / 1000));
+    form_.TrackBar1->setMaximum(barValue(length));
+    zustand_.dateibereit = true;
+    form_.Label28->setText(kBereit);
+    showPath(path);
+    return Outcome::Opened;
+}
+
+void FileAdmission::closeFailedFile() {
+    zustand_.dateibereit = false;
+    player_.setFileName(QString());
+    player_.Close();
+}
+
+void FileAdmission::showPath(const QString& path) {
+    form_.Label9->setText(path);
+    form_.Label9k->setText(
+        MinimizeName(path, form_.Label9k->fontMetrics(), form_.Label9k->width()));
+}
+
+void FileAdmission::enterOrShowMarker() {
+    const QString current = form_.Label9->text();
+    if (const auto marke = recent_.markeVon(current))
+        form_.Label10->setText(QString::number(*marke));
+    else
+        recent_.eintragen(current);
+}
+
+void FileAdmission::Datei_laden() {
+    const QString chosen = dialogs_.openFile(dateifilter());
+    if (!chosen.isEmpty())
+        Datei_pruefen(chosen);
+}
+
+QString FileAdmission::dateifilter() const {
+    return zustand_.kompatibel ? kAudioFilter : kAnyFileFilter;
+}
+
+void FileAdmission::dateienAbgelegt(const QStringList& paths) {
+    if (paths.size() != 1)
+        return;
+    zustand_.abgelegteDatei = paths.front();
+    Datei_pruefen(zustand_.abgelegteDatei);
+}
+
+void FileAdmission::Datei1Click() {
+    form_.lschen1->setEnabled(zustand_.dateibereit);
+    const auto items = RecentFiles::menuItems(form_);
+    for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
+        // Every path here is local, as a drive-letter path was: the ending decides.
+        const QString& path = zustand_.letzteDateien[i];
+        items[i]->setEnabled(!zustand_.kompatibel || path.isEmpty() || hasAudioEnding(path));
+    }
+}

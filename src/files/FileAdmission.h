@@ -1,0 +1,66 @@
+// Every audio file enters here: checked, opened in the player, shown, listed and put at its marker.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Dialogs;
+class Shell;
+class Texte;
+struct Zustand;
+namespace Ui {
+class TForm1;
+}
+namespace audio {
+class Player;
+}
+
+class RecentFiles;
+
+class FileAdmission {
+public:
+    // anzeige_auf_0 resets the file displays and closes the player; the window supplies it.
+    FileAdmission(Zustand& zustand, Ui::TForm1& form, audio::Player& player, Dialogs& dialogs,
+                  Shell& shell, const Texte& texte, RecentFiles& recent,
+                  std::function<void()> anzeige_auf_0);
+
+    // Closes the open file, then opens this one; true when it is open and ready.
+    bool Datei_pruefen(const QString& path);
+
+    // The open-file dialog; a cancelled dialog leaves everything as it was.
+    void Datei_laden();
+
+    // Files dropped on the main window: exactly one is opened, several are ignored.
+    void dateienAbgelegt(const QStringList& paths);
+
+    // The File menu is about to open: enable what can act now.
+    void Datei1Click();
+
+    // The dialog filter for the current mode.
+    QString dateifilter() const;
+
+    // Puts the seconds display and the bar at the marker in Label10 when markers are applied,
+    // and the player at the bar.
+    void markeAnwenden();
+
+private:
+    bool openCompatible(const QString& path);
+    enum class Outcome { Opened, Failed, NoLength };
+    Outcome openWithGeneralEngine(const QString& path);
+    void closeFailedFile();
+    void showPath(const QString& path);
+    void enterOrShowMarker();
+    bool superseded(int admission) const { return admission != admissions_; }
+
+    Zustand& zustand_;
+    Ui::TForm1& form_;
+    audio::Player& player_;
+    Dialogs& dialogs_;
+    Shell& shell_;
+    const Texte& texte_;
+    RecentFiles& recent_;
+    std::function<void()> anzeige_auf_0_;
+    // Counts admissions, so one that finds a newer one finished behind its message box stops.
+    int admissions_ = 0;
+};

@@ -1,0 +1,39 @@
+// Path checks shared by the admission and the recent list.
+#include "files/PathRules.h"
+
+#include <QFileInfo>
+
+namespace files {
+
+bool fileExists(const QString& path) {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isDir();
+}
+
+QString ExtractFileExt(const QString& path) {
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= nameStart ? path.mid(dot) : QString();
+}
+
+QString LowerCase(const QString& text) {
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return folded;
+}
+
+bool isAcceptedAudioExtension(const QString& lowerCaseExtension) {
+    return lowerCaseExtension == QLatin1String(".wav") ||
+           lowerCaseExtension == QLatin1String(".mp3") ||
+           lowerCaseExtension == QLatin1String(".wma");
+}
+
+QString dateiMeldung(const QString& path, const QString& text) {
+    // Two line breaks stand where the message once had two carriage returns: one empty line.
+    return QLatin1Char('"') + path + QLatin1Char('"') + QStringLiteral("\n\n") + text;
+}
+
+} // namespace files

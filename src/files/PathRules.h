@@ -1,0 +1,24 @@
+// How a path is judged before it is opened: existence, extension, and the message about a file.
+#pragma once
+
+#include <QString>
+
+namespace files {
+
+// True for an existing file; a folder of that name does not count.
+bool fileExists(const QString& path);
+
+// The extension with its dot, taken from the last dot of the file name; empty without one.
+QString ExtractFileExt(const QString& path);
+
+// Folds only A to Z, so the comparison with our extensions is the same in every locale.
+QString LowerCase(const QString& text);
+
+// The extensions the player accepts in compatibility mode.
+bool isAcceptedAudioExtension(const QString& lowerCaseExtension);
+
+// The path between quotation marks, an empty line, then the text; every message about a file
+// has this form.
+QString dateiMeldung(const QString& path, const QString& text);
+
+} // namespace files

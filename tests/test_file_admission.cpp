@@ -1,0 +1,516 @@
+// File admission: the checks, both player modes, messages, markers, the ways in and the File menu.
+#include "files/FileAdmission.h"
+#include "files/MinimizeName.h"
+#include "files/RecentFiles.h"
+#include "i18n/Texte.h"
+#include "state/Zustand.h"
+#include "support/FakeDialogs.h"
+#include "support/FakePlayer.h"
+#include "ui_TForm1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// Remembers the output volume at the moment a file is opened.
+class VolumeWatchingPlayer : public FakePlayer {
+public:
+    audio::OutputVolume volumeAtOpen;
+    void Open() override {
+        volumeAtOpen = outputVolume;
+        FakePlayer::Open();
+    }
+};
+
+// Runs a piece of code while a message box is up, as the event loop would.
+class BoxDialogs : public FakeDialogs {
+public:
+    std::function<void()> whileShown;
+    void showError(const QString& text) override {
+        FakeDialogs::showError(text);
+        runWhileShown();
+    }
+    bool askErrorYesNo(const QString& text) override {
+        const bool yes = FakeDialogs::askErrorYesNo(text);
+        runWhileShown();
+        return yes;
+    }
+
+private:
+    void runWhileShown() {
+        if (auto run = std::exchange(whileShown, nullptr))
+            run();
+    }
+};
+
+struct Rig {
+    QTemporaryDir dir;
+    QMainWindow window;
+    Ui::TForm1 form;
+    Zustand zustand;
+    VolumeWatchingPlayer player;
+    BoxDialogs dialogs;
+    FakeShell shell;
+    Texte texte;
+    RecentFiles recent{zustand, form};
+    FileAdmission admission{zustand, form,  player, dialogs,
+                            shell,   texte, recent, [this] { anzeige_auf_0(); }};
+
+    Rig() {
+        form.setupUi(&window);
+        texte.Texte_laden(QStringLiteral("Deutsch"));
+    }
+
+    // Creates the file (and its folders) under the temporary folder.
+    QString file(const QString& name) {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    // Opens a file and forgets what the player and the dialogs saw on the way.
+    QString opened(const QString& name) {
+        const QString path = file(name);
+        admission.Datei_pruefen(path);
+        player.take();
+        dialogs.shown.clear();
+        return path;
+    }
+
+    QStringList list() const {
+        return {zustand.letzteDateien.begin(), zustand.letzteDateien.end()};
+    }
+
+    // What the position display's reset does to the form, the state and the player.
+    void anzeige_auf_0() {
+        form.StaticText1->setText(QStringLiteral("000"));
+        form.TrackBar1->setMaximum(0);
+        form.Label9->clear();
+        form.Label9k->clear();
+        form.Label28->clear();
+        form.Label8->setText(QStringLiteral("0"));
+        form.Label10->clear();
+        zustand.dateibereit = false;
+        player.setFileName(QString());
+        player.Close();
+    }
+};
+
+QString error(const QString& path, const QString& text) {
+    return QStringLiteral("error: \"") + path + QStringLiteral("\"\n\n") + text;
+}
+
+const QString kVerschoben = QStringLiteral(" wurde verschoben oder gelöscht.");
+const QString kKeineSounddatei =
+    QStringLiteral("- ist keine unterstützte Sounddatei oder die Datei ist defekt.");
+const QString kAudioFilter = QStringLiteral(
+    "akzeptierte Audiodateien (wav,mp3,wma)|*.wav; *.mp3; *.wma|alle Dateien (*.*)|*.*");
+
+} // namespace
+
+class TestFileAdmission : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensAndShowsAFile() {
+        Rig rig;
+        rig.opened(QStringLiteral("vorher.wav"));
+        rig.zustand.aktuellesFile = QStringLiteral("/zuletzt/bearbeitet.wav");
+        rig.player.lengthOnOpen = 61500;
+        const QString path = rig.file(QStringLiteral("Brief.wav"));
+
+        QVERIFY(rig.admission.Datei_pruefen(path));
+
+        QCOMPARE(rig.player.take(), QStringList({"FileName=", "Close", "FileName=" + path, "Open",
+                                                 "Play", "Stop", "Position=0"}));
+        QVERIFY(rig.zustand.dateibereit);
+        QCOMPARE(rig.form.Label9->text(), path);
+        const QString shortName = rig.form.Label9k->text();
+        QVERIFY(shortName.endsWith(QStringLiteral("/Brief.wav")));
+        QVERIFY(shortName == QStringLiteral(".../Brief.wav") ||
+                rig.form.Label9k->fontMetrics().horizontalAdvance(shortName) <= 325);
+        QCOMPARE(rig.form.Label8->text(), QStringLiteral("61"));
+        QCOMPARE(rig.form.TrackBar1->maximum(), 61500);
+        QCOMPARE(rig.list().mid(0, 2), QStringList({rig.dir.filePath("vorher.wav"), path}));
+        QCOMPARE(rig.form.Label10->text(), QStringLiteral("0"));
+        QCOMPARE(rig.form.Edit1->text(), rig.zustand.aktuellesFile);
+        QCOMPARE(rig.zustand.aktuellesFile, QStringLiteral("/zuletzt/bearbeitet.wav"));
+        QVERIFY(rig.dialogs.shown.isEmpty());
+    }
+
+    void extensionRule_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("kompatibel");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("upper-case WAV") << "Brief.WAV" << true << true;
+        QTest::newRow("mp3") << "Brief.mp3" << true << true;
+        QTest::newRow("mixed-case wma") << "Brief.WmA" << true << true;
+        QTest::newRow("ogg") << "Brief.ogg" << true << false;
+        QTest::newRow("no extension") << "Brief" << true << false;
+        QTest::newRow("audio name, other extension") << "Brief.wav.txt" << true << false;
+        QTest::newRow("dot only in the folder") << "Ordner.wav/Brief" << true << false;
+        QTest::newRow("ogg, compatibility off") << "Brief.ogg" << false << true;
+    }
+    void extensionRule() {
+        QFETCH(QString, name);
+        QFETCH(bool, kompatibel);
+        QFETCH(bool, opens);
+        Rig rig;
+        const QString before = rig.opened(QStringLiteral("vorher.wav"));
+        rig.zustand.kompatibel = kompatibel;
+        rig.zustand.aktuellesFile = before;
+        const QString path = rig.file(name);
+
+        QCOMPARE(rig.admission.Datei_pruefen(path), opens);
+
+        QVERIFY(rig.dialogs.shown.isEmpty());
+        QCOMPARE(rig.zustand.dateibereit, opens);
+        QCOMPARE(rig.form.Label9->text(), opens ? path : QString());
+        QCOMPARE(rig.list().contains(path), opens);
+        QCOMPARE(rig.player.calls.contains(QStringLiteral("Open")), opens);
+        QCOMPARE(rig.zustand.aktuellesFile, before);
+    }
+
+    void missingPath_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isFolder");
+        QTest::newRow("vanished file") << "weg.wav" << false;
+        QTest::newRow("folder") << "Ordner.wav" << true;
+    }
+    void missingPath() {
+        QFETCH(QString, name);
+        QFETCH(bool, isFolder);
+        Rig rig;
+        rig.opened(QStringLiteral("vorher.wav"));
+        rig.zustand.aktuellesFile = QStringLiteral("/zuletzt/bearbeitet.wav");
+        const QStringList listBefore = rig.list();
+        const QString path = rig.dir.filePath(name);
+        if (isFolder)
+            QDir().mkpath(path);
+
+        QVERIFY(!rig.admission.Datei_pruefen(path));
+
+        QCOMPARE(rig.dialogs.shown,
+                 QStringList("error: \"" + path + "\"\n\n wurde verschoben oder gelöscht."));
+        QVERIFY(!rig.zustand.dateibereit);
+        QVERIFY(!rig.player.isOpen());
+        QVERIFY(rig.form.Label9->text().isEmpty());
+        QCOMPARE(rig.list(), listBefore);
+        QCOMPARE(rig.zustand.aktuellesFile, QStringLiteral("/zuletzt/bearbeitet.wav"));
+    }
+
+    void playerRefusesTheFile() {
+        Rig rig;
+        const QString kept = rig.file(QStringLiteral("bleibt.wav"));
+        rig.zustand.letzteDateien = {QStringLiteral("/weg/alt.wav"), kept, {}, {}, {}};
+        rig.zustand.aktuellesFile = kept;
+        rig.player.failOpen = true;
+        const QString path = rig.file(QStringLiteral("kaputt.mp3"));
+
+        QVERIFY(!rig.admission.Datei_pruefen(path));
+
+        QCOMPARE(rig.dialogs.shown, QStringList(error(path, kKeineSounddatei)));
+        QVERIFY(!rig.zustand.dateibereit);
+        QVERIFY(!rig.player.isOpen());
+        QVERIFY(rig.form.Label9->text().isEmpty());
+        QVERIFY(rig.zustand.aktuellesFile.isEmpty());
+        QCOMPARE(rig.list(), QStringList({kept, "", "", "", ""}));
+    }
+
+    void markerOnOpening_data() {
+        QTest::addColumn<bool>("markeladen");
+        QTest::addColumn<int>("storedMarker"); // -1: the file is new to the list
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("label10");
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<int>("bar");
+        QTest::newRow("stored 75, applied") << true << 75 << 100000 << "75"
+                                            << "75" << 75000;
+        QTest::newRow("stored 75, not applied") << false << 75 << 100000 << "75"
+                                                << "000" << 0;
+        QTest::newRow("new file, applied") << true << -1 << 100000 << "0"
+                                           << "0" << 0;
+        QTest::newRow("beyond the end") << true << 75 << 60000 << "75"
+                                        << "75" << 60000;
+    }
+    void markerOnOpening() {
+        QFETCH(bool, markeladen);
+        QFETCH(int, storedMarker);
+        QFETCH(int, length);
+        QFETCH(QString, label10);
+        QFETCH(QString, seconds);
+        QFETCH(int, bar);
+        Rig rig;
+        const QString path = rig.file(QStringLiteral("Diktat.mp3"));
+        if (storedMarker >= 0) {
+            rig.zustand.letzteDateien[0] = path;
+            rig.zustand.letzteMarken[0] = storedMarker;
+        }
+        rig.zustand.markeladen = markeladen;
+        rig.player.lengthOnOpen = length;
+
+        QVERIFY(rig.admission.Datei_pruefen(path));
+
+        QCOMPARE(rig.form.Label10->text(), label10);
+        QCOMPARE(rig.form.StaticText1->text(), seconds);
+        QCOMPARE(rig.form.TrackBar1->value(), bar);
+        QCOMPARE(rig.player.calls.last(), QStringLiteral("Position=%1").arg(bar));
+        QCOMPARE(rig.player.Position(), qint64(bar));
+        QCOMPARE(rig.zustand.letzteMarken[0], qMax(storedMarker, 0));
+    }
+
+    void generalEngineOpensAnyFile() {
+        Rig rig;
+        rig.zustand.kompatibel = false;
+        rig.player.outputVolume = {1000, 2000};
+        rig.player.lengthOnOpen = 61500;
+        const QString path = rig.file(QStringLiteral("Diktat.ogg"));
+
+        QVERIFY(rig.admission.Datei_pruefen(path));
+
+        QVERIFY(rig.zustand.dateibereit);
+        QCOMPARE(rig.player.volumeAtOpen.left, quint16(0));
+        QCOMPARE(rig.player.volumeAtOpen.right, quint16(0));
+        QCOMPARE(rig.player.outputVolume.left, quint16(1000));
+        QCOMPARE(rig.player.outputVolume.right, quint16(2000));
+        QCOMPARE(rig.form.Label28->text(), QStringLiteral("Bereit"));
+        QVERIFY(!rig.form.Label28->isHidden());
+        QCOMPARE(rig.form.Label8->text(), QStringLiteral("61"));
+        QCOMPARE(rig.form.TrackBar1->maximum(), 61500);
+        QCOMPARE(rig.form.Label9->text(), path);
+        QCOMPARE(rig.list().first(), path);
+        // With compatibility off the transport drives the engine; admission does not seek it.
+        QVERIFY(rig.player.calls.filter(QStringLiteral("Position=")).isEmpty());
+        QVERIFY(rig.dialogs.shown.isEmpty());
+    }
+
+    void generalEngineFailures_data() {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("failOpen");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<bool>("codecBox");
+        QTest::addColumn<bool>("pageOpened");
+        QTest::addColumn<bool>("tidied"); // list tidied, aktuellesFile emptied, Label9 keeps path
+        QTest::newRow("no length, Yes") << qint64(0) << false << true << true << true << false;
+        QTest::newRow("no length, No") << qint64(0) << false << false << true << false << false;
+        QTest::newRow("broken file") << qint64(5000) << true << false << false << false << true;
+    }
+    void generalEngineFailures() {
+        QFETCH(qint64, length);
+        QFETCH(bool, failOpen);
+        QFETCH(bool, answerYes);
+        QFETCH(bool, codecBox);
+        QFETCH(bool, pageOpened);
+        QFETCH(bool, tidied);
+        Rig rig;
+        rig.zustand.kompatibel = false;
+        rig.player.outputVolume = {1000, 2000};
+        rig.player.lengthOnOpen = length;
+        rig.player.failOpen = failOpen;
+        rig.dialogs.answerYes = answerYes;
+        rig.zustand.letzteDateien[0] = QStringLiteral("/weg/alt.wav");
+        rig.zustand.aktuellesFile = QStringLiteral("/zuletzt/bearbeitet.wav");
+        const QString path = rig.file(QStringLiteral("Diktat.xyz"));
+
+        QVERIFY(!rig.admission.Datei_pruefen(path));
+
+        const QString codec = QStringLiteral("yesno: \"") + path + QStringLiteral("\"\n\n") +
+                              rig.texte.txt_Meldung_Codec;
+        QCOMPARE(rig.dialogs.shown, QStringList(codecBox ? codec : error(path, kKeineSounddatei)));
+        QCOMPARE(rig.shell.opened,
+                 pageOpened ? QStringList(rig.texte.txt_Adresse_Codec) : QStringList());
+        QVERIFY(!rig.zustand.dateibereit);
+        QVERIFY(!rig.player.isOpen());
+        QCOMPARE(rig.player.outputVolume.left, quint16(1000));
+        QCOMPARE(rig.player.outputVolume.right, quint16(2000));
+        QVERIFY(!rig.form.Label28->isHidden());
+        QCOMPARE(rig.form.Label9->text(), tidied ? path : QString());
+        QCOMPARE(rig.zustand.letzteDateien[0].isEmpty(), tidied);
+        QCOMPARE(rig.zustand.aktuellesFile.isEmpty(), tidied);
+        QVERIFY(!rig.list().contains(path));
+    }
+
+    // Message boxes run the event loop: nothing may find a file ready meanwhile, and an admission
+    // started from there keeps its file when the first one goes on.
+    void secondAdmissionDuringTheBox_data() {
+        QTest::addColumn<bool>("kompatibel");
+        QTest::newRow("compatible") << true;
+        QTest::newRow("general engine") << false;
+    }
+    void secondAdmissionDuringTheBox() {
+        QFETCH(bool, kompatibel);
+        Rig rig;
+        rig.zustand.kompatibel = kompatibel;
+        rig.zustand.aktuellesFile = QStringLiteral("/zuletzt/bearbeitet.wav");
+        const QString broken = rig.file(QStringLiteral("kaputt.wav"));
+        const QString good = rig.file(QStringLiteral("gut.wav"));
+        rig.player.failOpen = true;
+        bool readyWhileShown = true;
+        bool secondOpened = false;
+        rig.dialogs.whileShown = [&] {
+            readyWhileShown = rig.zustand.dateibereit;
+            rig.player.failOpen = false;
+            secondOpened = rig.admission.Datei_pruefen(good);
+        };
+
+        QVERIFY(!rig.admission.Datei_pruefen(broken));
+
+        QVERIFY(!readyWhileShown);
+        QVERIFY(secondOpened);
+        QVERIFY(rig.zustand.dateibereit);
+        QVERIFY(rig.player.isOpen());
+        QCOMPARE(rig.player.fileName(), good);
+        QCOMPARE(rig.form.Label9->text(), good);
+        QCOMPARE(rig.list().first(), good);
+        QCOMPARE(rig.zustand.aktuellesFile, QStringLiteral("/zuletzt/bearbeitet.wav"));
+    }
+
+    void drop_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("pathLength"); // 0: as it comes
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("one file") << 1 << 0 << true;
+        QTest::newRow("two files") << 2 << 0 << false;
+        QTest::newRow("120-character path") << 1 << 120 << true;
+    }
+    void drop() {
+        QFETCH(int, count);
+        QFETCH(int, pathLength);
+        QFETCH(bool, opens);
+        Rig rig;
+        const QString before = rig.opened(QStringLiteral("vorher.wav"));
+        QStringList dropped;
+        for (int i = 0; i < count; ++i) {
+            QString name = QStringLiteral("abgelegt%1.wav").arg(i);
+            const int padding = pathLength - int(rig.dir.filePath(name).size());
+            if (padding > 0)
+                name.prepend(QString(padding, QLatin1Char('x')));
+            dropped << rig.file(name);
+        }
+        if (pathLength > 0)
+            QCOMPARE(dropped.first().size(), pathLength);
+
+        rig.admission.dateienAbgelegt(dropped);
+
+        QVERIFY(rig.dialogs.shown.isEmpty());
+        QVERIFY(rig.zustand.dateibereit);
+        QCOMPARE(rig.form.Label9->text(), opens ? dropped.first() : before);
+        QCOMPARE(rig.zustand.abgelegteDatei, opens ? dropped.first() : QString());
+        QCOMPARE(rig.player.calls.isEmpty(), !opens);
+    }
+
+    void openDialog_data() {
+        QTest::addColumn<bool>("kompatibel");
+        QTest::addColumn<QString>("chosen"); // empty: cancelled
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("cancelled") << true << "" << kAudioFilter;
+        QTest::newRow("audio file chosen") << true << "Brief.wav" << kAudioFilter;
+        QTest::newRow("any file, compatibility off") << false << "Brief.ogg"
+                                                     << "*.*";
+    }
+    void openDialog() {
+        QFETCH(bool, kompatibel);
+        QFETCH(QString, chosen);
+        QFETCH(QString, filter);
+        Rig rig;
+        const QString before = rig.opened(QStringLiteral("vorher.wav"));
+        rig.zustand.kompatibel = kompatibel;
+        rig.dialogs.fileToOpen = chosen.isEmpty() ? QString() : rig.file(chosen);
+
+        rig.admission.Datei_laden();
+
+        QCOMPARE(rig.dialogs.openDialogs, 1);
+        QCOMPARE(rig.dialogs.lastFilter, filter);
+        QVERIFY(rig.zustand.dateibereit);
+        QCOMPARE(rig.form.Label9->text(), chosen.isEmpty() ? before : rig.dialogs.fileToOpen);
+        QCOMPARE(rig.player.calls.isEmpty(), chosen.isEmpty());
+    }
+
+    // On Linux every path is local, as a drive-letter path was, so its ending decides.
+    void fileMenu_data() {
+        QTest::addColumn<bool>("kompatibel");
+        QTest::addColumn<bool>("dateibereit");
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::newRow("no file, compatible")
+            << true << false << QList<bool>{false, true, true, true, true};
+        QTest::newRow("file open, compatible")
+            << true << true << QList<bool>{false, true, true, true, true};
+        QTest::newRow("compatibility off")
+            << false << true << QList<bool>{true, true, true, true, true};
+    }
+    void fileMenu() {
+        QFETCH(bool, kompatibel);
+        QFETCH(bool, dateibereit);
+        QFETCH(QList<bool>, enabled);
+        Rig rig;
+        rig.zustand.kompatibel = kompatibel;
+        rig.zustand.dateibereit = dateibereit;
+        rig.zustand.letzteDateien = {QStringLiteral("/home/x/notiz.txt"),
+                                     QStringLiteral("/home/x/Brief.WAV"),
+                                     QStringLiteral("/home/x/Diktat.mp3"),
+                                     QStringLiteral("/home/x/Diktat.wma"),
+                                     {}};
+        const auto items = RecentFiles::menuItems(rig.form);
+        rig.form.lschen1->setEnabled(!dateibereit);
+        for (QAction* item : items)
+            item->setEnabled(false);
+
+        rig.admission.Datei1Click();
+
+        QCOMPARE(rig.form.lschen1->isEnabled(), dateibereit);
+        QList<bool> actual;
+        for (QAction* item : items)
+            actual << item->isEnabled();
+        QCOMPARE(actual, enabled);
+    }
+
+    void MinimizeName_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fitting"); // the label is exactly as wide as this text
+        QTest::addColumn<QString>("shown");
+        const QString path = QStringLiteral("/home/anna/diktate/2024/Brief an Meier.wav");
+        QTest::newRow("fits") << path << path << path;
+        QTest::newRow("one folder gives way") << path << "/.../anna/diktate/2024/Brief an Meier.wav"
+                                              << "/.../anna/diktate/2024/Brief an Meier.wav";
+        QTest::newRow("two folders give way") << path << "/.../diktate/2024/Brief an Meier.wav"
+                                              << "/.../diktate/2024/Brief an Meier.wav";
+        QTest::newRow("between two steps") << path << "/.../2024/Brief an Meier.wav."
+                                           << "/.../2024/Brief an Meier.wav";
+        QTest::newRow("every folder gone") << path << "/.../Brief an Meier.wav"
+                                           << "/.../Brief an Meier.wav";
+        QTest::newRow("root gone as well") << path << ".../Brief an Meier.wav"
+                                           << ".../Brief an Meier.wav";
+        QTest::newRow("name never shortened") << path << "B"
+                                              << ".../Brief an Meier.wav";
+        QTest::newRow("relative path") << "diktate/2024/Brief.wav"
+                                       << ".../2024/Brief.wav"
+                                       << ".../2024/Brief.wav";
+        QTest::newRow("doubled slashes") << "//server//diktate/Brief.wav"
+                                         << "/.../diktate/Brief.wav"
+                                         << "/.../diktate/Brief.wav";
+        QTest::newRow("bare name") << "Brief an Meier.wav"
+                                   << "B"
+                                   << "Brief an Meier.wav";
+        QTest::newRow("file under the root") << "/Brief an Meier.wav"
+                                             << "B"
+                                             << "/Brief an Meier.wav";
+    }
+    void MinimizeName() {
+        QFETCH(QString, path);
+        QFETCH(QString, fitting);
+        QFETCH(QString, shown);
+        const QFontMetrics metrics(QFont(QStringLiteral("Sans"), 10));
+        QCOMPARE(::MinimizeName(path, metrics, metrics.horizontalAdvance(fitting)), shown);
+    }
+};
+
+QTEST_MAIN(TestFileAdmission)
+#include "test_file_admission.moc"

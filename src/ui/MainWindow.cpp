@@ -1,6 +1,208 @@
-// Builds the form; the components are connected here.
+// Creation and closing in their fixed order; each later feature adds its step as one line.
 #include "MainWindow.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-    ui_.setupUi(this);
+#include "app/SystemVersion.h"
+#include "i18n/MainWindowTexts.h"
+#include "i18n/Systemsprache.h"
+#include "platform/DesktopShell.h"
+#include "platform/QtDialogs.h"
+#include "ui/Pictures.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int kTickMs = 140;
+constexpr int kMenuBarHeight = 22;
+constexpr int kStatusBarHeight = 20;
+
+MainWindowServices withDefaults(MainWindowServices services, QWidget* parent) {
+    if (!services.dialogs)
+        services.dialogs = std::make_unique<QtDialogs>(parent);
+    if (!services.shell)
+        services.shell = std::make_unique<DesktopShell>();
+    return services;
+}
+
+Ui::TForm1& setUp(Ui::TForm1& form, QMainWindow* window) {
+    form.setupUi(window);
+    return form;
+}
+
+} // namespace
+
+TForm1::TForm1(MainWindowServices services, const QString& commandLineFile, QWidget* parent)
+    : QMainWindow(parent), services_(withDefaults(std::move(services), this)),
+      panels_(*setUp(ui_, this).StatusBar1), display_(z_, ui_, *services_.player, panels_),
+      transport_(z_, ui_, *services_.player, display_, texte_), recent_(z_, ui_),
+      admission_(z_, ui_, *services_.player, *services_.dialogs, *services_.shell, texte_, recent_,
+                 [this] { display_.anzeige_auf_0(); }),
+      recentCommands_(
+          z_, ui_, *services_.dialogs, *services_.shell, texte_, admission_,
+          [this] { display_.anzeige_auf_0(); }, [] {}) {
+    setUpPictures();
+    connectControls();
+    Timer1.setInterval(kTickMs);
+    Timer1.start();
+    FormCreate(commandLineFile);
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+}
+
+QSize TForm1::compactClientSize() {
+    return {402, 209};
+}
+
+void TForm1::FormCreate(const QString& commandLineFile) {
+    z_.winversion = Windowsversion_lesen().combined();
+    setWindowTitle(QStringLiteral("     Horchwerk  "));
+    z_.sprache = Systemsprache();
+    Beschriftungen();
+    z_.Ruecksprung = 6;
+    setCompactLayout();
+    z_.rewind = z_.play = z_.praerewind = z_.praeplay = z_.playtaste = false;
+    display_.anzeige_auf_0();
+    z_.lautstaerkesperre = 0;
+    Timer2.stop();
+    z_.takt = 0;
+    ui_.Label3->setStyleSheet(QStringLiteral("background-color: lime;"));
+    ui_.Label3->hide();
+    ui_.Label4->setStyleSheet(QStringLiteral("background-color: lime;"));
+    ui_.Label4->hide();
+    z_.Tastenliste = {QStringLiteral("---"), QStringLiteral("F2"), QStringLiteral("F3"),
+                      QStringLiteral("F4"),  QStringLiteral("F5"), QStringLiteral("F6"),
+                      QStringLiteral("F7"),  QStringLiteral("F8"), QStringLiteral("F9"),
+                      QStringLiteral("F10"), QStringLiteral("F11")};
+    if (!commandLineFile.isEmpty())
+        admission_.Datei_pruefen(commandLineFile);
+    else if (z_.wiederladen && !z_.aktuellesFile.isEmpty())
+        recentCommands_.letzte_Datei_laden();
+    display_.Statusbar_aktualisieren();
+}
+
+void TForm1::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    Timer1.stop();
+    Timer2.stop();
+    setAcceptDrops(false);
+    z_.aktuellesFile = ui_.Label9->text();
+    z_.Tastenliste.clear();
+    services_.player->Close();
+}
+
+void TForm1::Beschriftungen() {
+    texte_.setWinversion(z_.winversion);
+    texte_.Texte_laden(z_.sprache);
+    applyMainWindowTexts(texte_, ui_);
+}
+
+void TForm1::setCompactLayout() {
+    // Fixed bar heights keep every control at the same place on every desktop style.
+    ui_.MainMenu1->setFixedHeight(kMenuBarHeight);
+    ui_.StatusBar1->setFixedHeight(kStatusBarHeight);
+    ui_.client->setFixedSize(compactClientSize());
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void TForm1::setUpPictures() {
+    ui_.SpeedButton3->setIcon(Pictures::rewind());
+    ui_.SpeedButton4->setIcon(Pictures::play());
+    ui_.SpeedButton5->setIcon(Pictures::pause());
+    ui_.SpeedButton1->setIcon(Pictures::forward());
+    ui_.MediaPlayer1Play->setIcon(Pictures::play());
+    ui_.MediaPlayer1Stop->setIcon(Pictures::stop());
+    ui_.BitBtn1->setIcon(Pictures::fader());
+    ui_.Image1->setPixmap(Pictures::logo(ui_.Image1->size()));
+}
+
+void TForm1::connectControls() {
+    connect(&Timer1, &QTimer::timeout, this, [this] { transport_.Timer1Timer(); });
+    connect(ui_.SpeedButton3, &QToolButton::clicked, this,
+            [this] { transport_.SpeedButton3Click(); });
+    connect(ui_.SpeedButton4, &QToolButton::clicked, this,
+            [this] { transport_.SpeedButton4Click(); });
+    connect(ui_.SpeedButton5, &QToolButton::clicked, this,
+            [this] { transport_.SpeedButton5Click(); });
+    connect(ui_.SpeedButton1, &QToolButton::clicked, this,
+            [this] { transport_.SpeedButton1Click(); });
+    connect(ui_.MediaPlayer1Play, &QToolButton::clicked, this,
+            [this] { transport_.MediaPlayer1Click(true); });
+    connect(ui_.MediaPlayer1Stop, &QToolButton::clicked, this,
+            [this] { transport_.MediaPlayer1Click(false); });
+    transport_.Datei_laden = [this] { admission_.Datei_laden(); };
+    connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui_.Laden1, &QAction::triggered, this, [this] { admission_.Datei_laden(); });
+    connect(ui_.Datei1, &QMenu::aboutToShow, this, [this] { admission_.Datei1Click(); });
+    connect(ui_.lschen1, &QAction::triggered, this, [this] { recentCommands_.lschen1Click(); });
+    const std::array<QAction*, 5> recentItems = {ui_.File011, ui_.File021, ui_.File031, ui_.File041,
+                                                 ui_.File051};
+    for (int i = 0; i < 5; ++i)
+        connect(recentItems[size_t(i)], &QAction::triggered, this,
+                [this, i] { recentCommands_.FileClick(i + 1); });
+    connect(ui_.Info1, &QAction::triggered, this, &TForm1::Info1Click);
+    const std::array<std::pair<QPushButton*, QString>, 4> languages = {{
+        {ui_.Button2, QStringLiteral("Deutsch")},
+        {ui_.Button5, QStringLiteral("Englisc")},
+        {ui_.Button6, QStringLiteral("Französi")},
+        {ui_.Button7, QStringLiteral("Italieni")},
+    }};
+    for (const auto& [button, sprache] : languages)
+        connect(button, &QPushButton::clicked, this, [this, name = sprache] {
+            z_.sprache = name;
+            Beschriftungen();
+        });
+}
+
+// The click is handled first; the window goes down when the posted request comes round.
+void TForm1::Button1Click() {
+    if (isVisible())
+        QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
+void TForm1::Info1Click() {
+    services_.dialogs->ShowMessage(texte_.txt_Infotext);
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        ui_.Button1->setFocus(Qt::ActiveWindowFocusReason);
+    return QMainWindow::event(event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        updateDropTarget();
+    QMainWindow::changeEvent(event);
+}
+
+// Files are taken by drop only while the window is not minimised.
+void TForm1::updateDropTarget() {
+    setAcceptDrops(!destroyed_ && !isMinimized());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    admission_.dateienAbgelegt(paths);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormDestroy();
+    event->accept();
 }

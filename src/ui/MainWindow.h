@@ -1,18 +1,77 @@
-// The main window TForm1: owns the form, the player, the timers and the components that act on
-// them.
+// The main window TForm1: owns the form, the run state, the player, the timers and the components
+// that act on them, and runs the start and close order.
 #pragma once
 
+#include "control/PositionDisplay.h"
+#include "control/Transport.h"
+#include "files/FileAdmission.h"
+#include "files/RecentFileCommands.h"
+#include "files/RecentFiles.h"
+#include "i18n/Texte.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/audio/Player.h"
+#include "state/Zustand.h"
+#include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
 
 #include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+// What the window works through; the defaults are the real desktop ones.
+struct MainWindowServices {
+    std::unique_ptr<audio::Player> player;
+    std::unique_ptr<Dialogs> dialogs; // default: Qt's message boxes and file dialog
+    std::unique_ptr<Shell> shell;     // default: the freedesktop shell
+};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // `commandLineFile` is the first command-line argument (empty when there is none).
+    TForm1(MainWindowServices services, const QString& commandLineFile, QWidget* parent = nullptr);
+    ~TForm1() override;
+
     Ui::TForm1& form() { return ui_; }
+    Zustand& zustand() { return z_; }
+    Transport& transport() { return transport_; }
+    FileAdmission& admission() { return admission_; }
+    QTimer& tickTimer() { return Timer1; }
+
+    // The compact layout's size: the client area down to the "verkleinern" button.
+    static QSize compactClientSize();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void FormCreate(const QString& commandLineFile);
+    void FormDestroy();
+    void Beschriftungen();
+    void setCompactLayout();
+    void setUpPictures();
+    void connectControls();
+    void Button1Click();
+    void Info1Click();
+    void updateDropTarget();
+
     Ui::TForm1 ui_;
+    Zustand z_;
+    Texte texte_;
+    MainWindowServices services_;
+    StatusPanels panels_;
+    PositionDisplay display_;
+    Transport transport_;
+    RecentFiles recent_;
+    FileAdmission admission_;
+    RecentFileCommands recentCommands_;
+    QTimer Timer1; // the tick
+    QTimer Timer2; // the volume button's lock
+    bool destroyed_ = false;
 };

@@ -1,0 +1,59 @@
+// xdotool does the clicking, as a user's mouse would, through the X server.
+#include "DesktopSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace fixtures {
+
+bool DesktopSession::available() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+QString DesktopSession::run(const QString& command, const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.start(command, arguments);
+    process.waitForFinished(timeoutMs);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+bool DesktopSession::start(const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), config_.path() + QStringLiteral("/data"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program_.setProcessEnvironment(env);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../horch"), arguments);
+    return program_.waitForStarted(5000);
+}
+
+QString DesktopSession::waitForWindow(int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const QString ids = run(QStringLiteral("xdotool"),
+                                {"search", "--onlyvisible", "--pid",
+                                 QString::number(program_.processId()), "--name", "Horchwerk"});
+        if (!ids.isEmpty()) {
+            window_ = ids.split('\n').first();
+            return window_;
+        }
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+void DesktopSession::click(int x, int y) {
+    run(QStringLiteral("xdotool"),
+        {"mousemove", "--window", window_, QString::number(x), QString::number(y), "click", "1"});
+}
+
+bool DesktopSession::close() {
+    program_.terminate();
+    return program_.waitForFinished(10000) && program_.exitStatus() == QProcess::NormalExit;
+}
+
+} // namespace fixtures

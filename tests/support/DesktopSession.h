@@ -1,0 +1,34 @@
+// Drives the real program on the test X display: start it, find its window, click, close.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace fixtures {
+
+class DesktopSession {
+public:
+    // True when the tests run with an X display (scripts/testenv).
+    static bool available();
+    // Runs `command` with `arguments`; returns its standard output, trimmed.
+    static QString run(const QString& command, const QStringList& arguments, int timeoutMs = 10000);
+
+    // Starts the program with a fresh configuration folder of its own.
+    bool start(const QStringList& arguments);
+    // The program's main window id, waiting up to `timeoutMs` for it to appear.
+    QString waitForWindow(int timeoutMs = 10000);
+    // A left click at window coordinates.
+    void click(int x, int y);
+    // Closes the program the way a session end does (SIGTERM) and waits for it.
+    bool close();
+    QString configFolder() const { return config_.path(); }
+    QProcess& process() { return program_; }
+
+private:
+    QTemporaryDir config_;
+    QProcess program_;
+    QString window_;
+};
+
+} // namespace fixtures

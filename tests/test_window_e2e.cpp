@@ -1,0 +1,61 @@
+// The real program on a real display with real sound: a click on play is heard, pause is silent.
+#include "support/AudioFixtures.h"
+#include "support/DesktopSession.h"
+#include "support/SinkRecorder.h"
+
+#include <QTest>
+
+namespace {
+
+// Centres of the transport buttons in window coordinates: below the 22-pixel menu bar.
+constexpr int kMenuBar = 22;
+const QPoint kPlayButton(162 + 15, kMenuBar + 124 + 15);
+const QPoint kPauseButton(202 + 15, kMenuBar + 124 + 15);
+
+} // namespace
+
+class WindowEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (!fixtures::DesktopSession::available() || fixtures::SinkRecorder::testSink().isEmpty())
+            QSKIP("needs the test display and sound server (source scripts/testenv)");
+    }
+
+    void playButtonIsHeardAndPauseIsSilent() {
+        QTemporaryDir dir;
+        const QString path = fixtures::make(dir, fixtures::standardFixtures()[1], 6.0);
+        const auto reference = fixtures::referenceDecode(path);
+        fixtures::DesktopSession session;
+        QVERIFY(session.start({path}));
+        QVERIFY2(!session.waitForWindow().isEmpty(), "no main window appeared");
+        fixtures::SinkRecorder recorder;
+        QVERIFY(recorder.start(44100));
+        QTest::qWait(500);
+        session.click(kPlayButton.x(), kPlayButton.y());
+        QTest::qWait(1500);
+        session.click(kPauseButton.x(), kPauseButton.y());
+        QTest::qWait(1200);
+        const auto recorded = recorder.stop();
+        QVERIFY(session.close());
+
+        const qint64 at = fixtures::findInRecording(recorded, reference);
+        QVERIFY2(at >= 0, "the file's start is not in the recording");
+        // About 1.5 s played from the start of the file, then silence to the end.
+        const qint64 rate = 44100;
+        qint64 end = at;
+        while (end < qint64(recorded.size() / 2) - 1 &&
+               fixtures::rms(recorded, end, std::min<qint64>(end + 441, recorded.size() / 2)) >
+                   1e-4)
+            end += 441;
+        const double playedSeconds = double(end - at) / rate;
+        QVERIFY2(playedSeconds > 1.0 && playedSeconds < 2.2,
+                 qPrintable(QString::number(playedSeconds)));
+        QVERIFY(fixtures::rms(recorded, end, qint64(recorded.size() / 2)) < 1e-4);
+        QVERIFY(qint64(recorded.size() / 2) - end > rate / 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(WindowEndToEndTest)
+#include "test_window_e2e.moc"

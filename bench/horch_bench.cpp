@@ -1,5 +1,6 @@
 // Performance harness: makes its own hour-long speech-like files and prints one table of what a
 // typist feels (open time, jump latency, exactness after jumps and pauses, CPU, memory).
+#include "WindowFigures.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/audio/PulseOutput.h"
@@ -350,6 +351,13 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == "--memory")
         return memoryChild(args[2]);
+    if (args.size() == 3 && args[1] == "--window") {
+        const WindowFigures w =
+            measureWindowFigures(QCoreApplication::applicationDirPath() + "/horch", args[2]);
+        out << "start to window " << w.startToWindowMs << " ms, play to sound median "
+            << w.playToSoundMedianMs << " max " << w.playToSoundMaxMs << Qt::endl;
+        return 0;
+    }
     const QString dir =
         qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench");
     QDir().mkpath(dir);
@@ -378,6 +386,8 @@ int main(int argc, char** argv) {
         list.close();
         runFfmpeg({"-f", "concat", "-safe", "0", "-i", list.fileName(), "-c", "copy", twoHours});
     }
+    const WindowFigures window =
+        measureWindowFigures(QCoreApplication::applicationDirPath() + "/horch", mp3);
     QProcess child;
     child.start(app.applicationFilePath(), {"--memory", twoHours});
     child.waitForFinished(-1);
@@ -394,7 +404,12 @@ int main(int argc, char** argv) {
             << r.pauseLost << " | " << r.pauseDiff << " | " << r.lengthError << " |\n";
     out << "\nCPU while playing MP3 CBR 64k: " << num(cpu, 2) << " % of one core\n";
     out << "Peak memory with a 2-hour MP3 open and playing: " << num(peakMb) << " MB\n";
-    out << "Targets: open <= 30 ms, jump <= 20 ms, alignment 0, 0 differing (WMA <= -40 dB), "
+    out << "Through the program: start to main window shown with the MP3 open: "
+        << num(window.startToWindowMs) << " ms; play button to first sound out: median "
+        << num(window.playToSoundMedianMs) << " ms, max " << num(window.playToSoundMaxMs)
+        << " ms\n";
+    out << "Targets: start to window <= 250 ms, play to sound <= 20 ms, open <= 30 ms, jump <= 20 "
+           "ms, alignment 0, 0 differing (WMA <= -40 dB), "
            "0 lost or repeated, Length exact, CPU <= 1 %, memory <= 40 MB\n";
     return 0;
 }

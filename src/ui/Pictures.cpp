@@ -78,11 +78,16 @@ QIcon stop() {
 }
 
 QIcon fader() {
+    // Three mixer faders with their knobs at different heights.
     return draw([](QPainter& p, const QRectF& r) {
-        p.drawRect(QRectF(r.center().x() - r.width() * 0.05, r.top(), r.width() * 0.1, r.height()));
-        p.drawRoundedRect(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.3,
-                                 r.width() * 0.6, r.height() * 0.22),
-                          1.5, 1.5);
+        const qreal step = r.width() / 3;
+        const qreal knobs[3] = {0.55, 0.2, 0.4};
+        for (int i = 0; i < 3; ++i) {
+            const qreal x = r.left() + step * (i + 0.5);
+            p.drawRect(QRectF(x - step * 0.08, r.top(), step * 0.16, r.height()));
+            p.drawRect(QRectF(x - step * 0.38, r.top() + r.height() * knobs[i], step * 0.76,
+                              r.height() * 0.2));
+        }
     });
 }
 
@@ -102,7 +107,7 @@ QPixmap logo(const QSize& size) {
     }
     QFont font;
     font.setBold(true);
-    font.setPixelSize(int(h * 0.38));
+    font.setPixelSize(int(h * 0.3));
     p.setFont(font);
     p.setPen(QColor(0x1f, 0x4e, 0x8c));
     p.drawText(QRectF(h * 0.62, 0, size.width() - h * 0.62, h), Qt::AlignVCenter | Qt::AlignLeft,

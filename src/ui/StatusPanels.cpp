@@ -1,18 +1,28 @@
 // Labels in the status bar stand in for the panels; updates are bracketed to avoid flicker.
 #include "StatusPanels.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 
+// The panels sit edge to edge in one row, so the four widths add up to the bar's width and the
+// compact window stays as narrow as its controls.
 StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
+    bar.setContentsMargins(0, 0, 0, 0);
+    auto* row = new QWidget(&bar);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     for (size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i] = new QLabel(&bar);
+        panels_[i] = new QLabel(row);
         panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panels_[i]->setFixedWidth(kWidths[i]);
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
-        bar.addWidget(panels_[i]);
+        layout->addWidget(panels_[i]);
     }
+    layout->addStretch();
+    bar.addWidget(row, 1);
 }
 
 void StatusPanels::setTexts(const std::array<QString, 4>& texts) {

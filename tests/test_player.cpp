@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
-
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -41,8 +41,8 @@ private slots:
         QVERIFY(end <= qint64(recorded.size() / 2));
         double worst = 0;
         for (qint64 i = 0; i < qint64(reference.size()); ++i)
-            worst = std::max(worst, double(std::fabs(recorded[size_t(at + i) * 2] -
-                                                     reference[size_t(i)])));
+            worst = std::max(
+                worst, double(std::fabs(recorded[size_t(at + i) * 2] - reference[size_t(i)])));
         QVERIFY2(worst < 1e-3, qPrintable(QString("largest difference %1").arg(worst)));
         QVERIFY(fixtures::rms(recorded, end + 100, qint64(recorded.size() / 2)) < 1e-4);
     }

@@ -66,6 +66,7 @@ void TForm1::FormCreate(const QString& commandLineFile) {
     Beschriftungen();
     z_.Ruecksprung = 6;
     setCompactLayout();
+    updateDropTarget();
     z_.rewind = z_.play = z_.praerewind = z_.praeplay = z_.playtaste = false;
     display_.anzeige_auf_0();
     z_.lautstaerkesperre = 0;
@@ -195,10 +196,14 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     event->acceptProposedAction();
+    filesDropped(event->mimeData()->urls());
+}
+
+void TForm1::filesDropped(const QList<QUrl>& urls) {
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     admission_.dateienAbgelegt(paths);
 }
 

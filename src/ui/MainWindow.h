@@ -40,6 +40,9 @@ public:
     FileAdmission& admission() { return admission_; }
     QTimer& tickTimer() { return Timer1; }
 
+    // What a drop of these files on the window does.
+    void filesDropped(const QList<QUrl>& urls);
+
     // The compact layout's size: the client area down to the "verkleinern" button.
     static QSize compactClientSize();
 

@@ -1,0 +1,168 @@
+// The main window as a whole: start values, compact layout, menu keys, focus, drops, languages.
+#include "support/FakeDialogs.h"
+#include "support/FakePlayer.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Rig {
+    FakePlayer* player;
+    FakeDialogs* dialogs;
+    FakeShell* shell;
+    std::unique_ptr<TForm1> window;
+
+    explicit Rig(const QString& file = QString()) {
+        MainWindowServices services;
+        auto p = std::make_unique<FakePlayer>();
+        auto d = std::make_unique<FakeDialogs>();
+        auto s = std::make_unique<FakeShell>();
+        player = p.get();
+        dialogs = d.get();
+        shell = s.get();
+        services.player = std::move(p);
+        services.dialogs = std::move(d);
+        services.shell = std::move(s);
+        window = std::make_unique<TForm1>(std::move(services), file);
+    }
+    Ui::TForm1& ui() { return window->form(); }
+    void showActive() {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        audio_ = dir_.filePath("Diktat 1.mp3");
+        QFile file(audio_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    void startsCompactWithItsStartValues() {
+        Rig rig;
+        rig.window->show();
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("     Horchwerk  "));
+        QCOMPARE(rig.ui().client->size(), TForm1::compactClientSize());
+        QCOMPARE(rig.window->width(), 402);
+        const QList<QWidget*> diagnosticArea = {rig.ui().GroupBox2, rig.ui().GroupBox3,
+                                                rig.ui().GroupBox4, rig.ui().ListBox1,
+                                                rig.ui().MediaPlayer1};
+        for (QWidget* hidden : diagnosticArea)
+            QVERIFY2(hidden->visibleRegion().isEmpty(), qPrintable(hidden->objectName()));
+        QVERIFY(!rig.ui().Label3->isVisible());
+        QVERIFY(!rig.ui().Label4->isVisible());
+        QCOMPARE(rig.ui().StaticText1->text(), QStringLiteral("000"));
+        const Zustand& z = rig.window->zustand();
+        QCOMPARE(z.Ruecksprung, 6);
+        QCOMPARE(z.Tastenliste.size(), 11);
+        QCOMPARE(z.Tastenliste.first(), QStringLiteral("---"));
+        QCOMPARE(z.Tastenliste.last(), QStringLiteral("F11"));
+        QCOMPARE(rig.window->tickTimer().interval(), 140);
+        QVERIFY(rig.window->tickTimer().isActive());
+        QVERIFY(!z.dateibereit);
+    }
+
+    void opensTheFileNamedOnTheCommandLine() {
+        Rig rig(audio_);
+        QVERIFY(rig.window->zustand().dateibereit);
+        QCOMPARE(rig.ui().Label9->text(), audio_);
+        QCOMPARE(rig.window->zustand().letzteDateien[0], audio_);
+
+        Rig missing(dir_.filePath("weg.mp3"));
+        QVERIFY(!missing.window->zustand().dateibereit);
+        QCOMPARE(missing.dialogs->shown.size(), 1);
+        QVERIFY(missing.dialogs->shown.first().endsWith(" wurde verschoben oder gelöscht.") ||
+                missing.dialogs->shown.first().contains("weg.mp3"));
+    }
+
+    void verkleinernMinimisesAfterTheClickIsHandled() {
+        Rig rig;
+        rig.showActive();
+        QTest::mouseClick(rig.ui().Button1, Qt::LeftButton);
+        QVERIFY(!rig.window->isMinimized());
+        QTRY_VERIFY(rig.window->isMinimized());
+        QVERIFY(!rig.window->acceptDrops());
+        rig.window->showNormal();
+        QTRY_VERIFY(rig.window->acceptDrops());
+    }
+
+    void focusRestsOnVerkleinernExceptAfterTheVolumeButton() {
+        Rig rig;
+        rig.showActive();
+        QTRY_COMPARE(QApplication::focusWidget(), rig.ui().Button1);
+        QTest::mouseClick(rig.ui().SpeedButton4, Qt::LeftButton); // opens the dialog, no focus
+        QCOMPARE(QApplication::focusWidget(), rig.ui().Button1);
+        QTest::mouseClick(rig.ui().BitBtn1, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), rig.ui().BitBtn1);
+    }
+
+    void menuKeysActOnlyInTheActiveWindow() {
+        Rig rig;
+        rig.showActive();
+        QTest::keyClick(rig.window.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(rig.dialogs->openDialogs, 1);
+        QVERIFY(rig.dialogs->lastFilter.startsWith("akzeptierte Audiodateien (wav,mp3,wma)"));
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::keyClick(&other, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(rig.dialogs->openDialogs, 1);
+    }
+
+    void aDroppedFileOpensAndSeveralDoNothing() {
+        Rig rig;
+        rig.showActive();
+        drop(rig, {audio_, dir_.filePath("zweite.mp3")});
+        QVERIFY(!rig.window->zustand().dateibereit);
+        drop(rig, {audio_});
+        QVERIFY(rig.window->zustand().dateibereit);
+        QCOMPARE(rig.ui().Label9->text(), audio_);
+    }
+
+    void languageButtonsSwitchTheTexts() {
+        Rig rig;
+        QTest::mouseClick(rig.ui().Button6, Qt::LeftButton);
+        QCOMPARE(rig.ui().Datei1->title(), QStringLiteral("&Fichier"));
+        QTest::mouseClick(rig.ui().Button2, Qt::LeftButton);
+        QCOMPARE(rig.ui().Datei1->title(), QStringLiteral("&Datei"));
+        QCOMPARE(rig.ui().Button1->text(), QStringLiteral("verkleinern"));
+        QTest::mouseClick(rig.ui().Button5, Qt::LeftButton);
+        QCOMPARE(rig.window->zustand().sprache, QStringLiteral("Englisc"));
+        QVERIFY(rig.ui().Datei1->title() != QStringLiteral("&Datei"));
+    }
+
+    void closingTakesTheOpenFileAsTheFileToReopen() {
+        Rig rig(audio_);
+        rig.window->show();
+        rig.window->close();
+        QCOMPARE(rig.window->zustand().aktuellesFile, audio_);
+        QVERIFY(!rig.window->tickTimer().isActive());
+    }
+
+private:
+    static void drop(Rig& rig, const QStringList& paths) {
+        QVERIFY(rig.window->acceptDrops());
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        rig.window->filesDropped(urls);
+    }
+
+    QTemporaryDir dir_;
+    QString audio_;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

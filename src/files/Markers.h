@@ -1,0 +1,35 @@
+// The marker commands of the Edit menu: set, jump to and clear the current file's marker second.
+#pragma once
+
+#include <functional>
+
+struct Zustand;
+class PositionDisplay;
+namespace Ui {
+class TForm1;
+}
+namespace audio {
+class Player;
+}
+
+class Markers {
+public:
+    // `inispeichern` writes all settings; every set and clear is saved at once.
+    Markers(Zustand& zustand, Ui::TForm1& form, audio::Player& player, PositionDisplay& display,
+            std::function<void()> inispeichern);
+
+    void Markierungsetzen1Click();
+    void zurMarkierungspringen1Click();
+    void Markierunglschen1Click();
+
+private:
+    // The recent entry of the open file, or -1 (also while no file is open: the empty path
+    // must not match a free entry).
+    int currentEntry() const;
+
+    Zustand& z_;
+    Ui::TForm1& form_;
+    audio::Player& player_;
+    PositionDisplay& display_;
+    std::function<void()> inispeichern_;
+};

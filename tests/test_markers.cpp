@@ -1,0 +1,116 @@
+// The marker commands: seconds stored from the player, applied as milliseconds, saved at once.
+#include "control/PositionDisplay.h"
+#include "files/Markers.h"
+#include "state/Zustand.h"
+#include "support/FakePlayer.h"
+#include "ui/StatusPanels.h"
+#include "ui_TForm1.h"
+
+#include <QMainWindow>
+#include <QTest>
+
+namespace {
+
+struct Rig {
+    QMainWindow window;
+    Ui::TForm1 form;
+    Zustand z;
+    FakePlayer player;
+    std::unique_ptr<StatusPanels> panels;
+    std::unique_ptr<PositionDisplay> display;
+    std::unique_ptr<Markers> markers;
+    int saves = 0;
+
+    Rig() {
+        form.setupUi(&window);
+        panels = std::make_unique<StatusPanels>(*form.StatusBar1);
+        display = std::make_unique<PositionDisplay>(z, form, player, *panels);
+        markers = std::make_unique<Markers>(z, form, player, *display, [this] { ++saves; });
+        z.letzteDateien = {"/d/a.mp3", "/d/b.mp3", "", "", ""};
+        z.letzteMarken = {12, 30, 0, 0, 0};
+    }
+    void openFile(const QString& path, qint64 lengthMs = 600000) {
+        player.Open();
+        player.length = lengthMs;
+        form.TrackBar1->setMaximum(int(lengthMs));
+        form.Label9->setText(path);
+        z.dateibereit = true;
+    }
+};
+
+} // namespace
+
+class MarkersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setStoresWholeSecondsAndSaves_data() {
+        QTest::addColumn<qint64>("positionMs");
+        QTest::addColumn<int>("marker");
+        QTest::newRow("75.9 s") << qint64(75900) << 75;
+        QTest::newRow("first second reads as no marker") << qint64(999) << 0;
+    }
+    void setStoresWholeSecondsAndSaves() {
+        QFETCH(qint64, positionMs);
+        QFETCH(int, marker);
+        Rig rig;
+        rig.openFile("/d/b.mp3");
+        rig.player.position = positionMs;
+        rig.form.StaticText1->setText("74"); // the display as the last tick left it
+        rig.markers->Markierungsetzen1Click();
+        QCOMPARE(rig.z.letzteMarken[1], marker);
+        QCOMPARE(rig.z.letzteMarken[0], 12);
+        QCOMPARE(rig.form.Label10->text(), QStringLiteral("74"));
+        QCOMPARE(rig.saves, 1);
+    }
+
+    void jumpMovesThePlayerAndTheDisplays() {
+        Rig rig;
+        rig.openFile("/d/b.mp3");
+        rig.player.take();
+        rig.markers->zurMarkierungspringen1Click();
+        QCOMPARE(rig.player.take(), QStringList{"Position=30000"});
+        QCOMPARE(rig.form.StaticText1->text(), QStringLiteral("30"));
+        QCOMPARE(rig.form.Label10->text(), QStringLiteral("30"));
+        QCOMPARE(rig.form.TrackBar1->value(), 30000);
+        QCOMPARE(rig.saves, 0); // a jump writes nothing
+    }
+
+    void clearShowsZeroAndSaves() {
+        Rig rig;
+        rig.openFile("/d/a.mp3");
+        rig.markers->Markierunglschen1Click();
+        QCOMPARE(rig.z.letzteMarken[0], 0);
+        QCOMPARE(rig.z.letzteMarken[1], 30);
+        QCOMPARE(rig.form.Label10->text(), QStringLiteral("0"));
+        QCOMPARE(rig.saves, 1);
+    }
+
+    void withoutCompatibilityTheMarkerStaysButTheSaveRuns() {
+        Rig rig;
+        rig.openFile("/d/a.mp3");
+        rig.z.kompatibel = false;
+        rig.player.position = 50000;
+        rig.markers->Markierungsetzen1Click();
+        QCOMPARE(rig.z.letzteMarken[0], 12);
+        QCOMPARE(rig.saves, 1);
+        rig.player.take();
+        rig.markers->zurMarkierungspringen1Click();
+        QVERIFY(rig.player.take().isEmpty());
+    }
+
+    // With no file open the empty path would match the free entries: nothing happens at all.
+    void withNoFileOpenNothingChanges() {
+        Rig rig;
+        const auto before = rig.z.letzteMarken;
+        rig.markers->Markierungsetzen1Click();
+        rig.markers->zurMarkierungspringen1Click();
+        rig.markers->Markierunglschen1Click();
+        QCOMPARE(rig.z.letzteMarken, before);
+        QCOMPARE(rig.saves, 0);
+        QVERIFY(rig.player.calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(MarkersTest)
+#include "test_markers.moc"

@@ -87,7 +87,7 @@ void PulseOutput::waitFor(pa_operation* operation) {
     pa_operation_unref(operation);
 }
 
-void PulseOutput::dropStream() {
+void PulseOutput::cancelPending() {
     if (retry_) {
         pa_threaded_mainloop_get_api(loop_)->time_free(retry_);
         retry_ = nullptr;
@@ -97,6 +97,10 @@ void PulseOutput::dropStream() {
         pa_operation_unref(drain_);
         drain_ = nullptr;
     }
+}
+
+void PulseOutput::dropStream() {
+    cancelPending();
     if (stream_) {
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -166,15 +170,7 @@ qint64 PulseOutput::halt() {
     if (!running_)
         return 0;
     running_ = false;
-    if (retry_) {
-        pa_threaded_mainloop_get_api(loop_)->time_free(retry_);
-        retry_ = nullptr;
-    }
-    if (drain_) {
-        pa_operation_cancel(drain_);
-        pa_operation_unref(drain_);
-        drain_ = nullptr;
-    }
+    cancelPending();
     qint64 heard = written_;
     if (stream_) {
         waitFor(pa_stream_cork(stream_, 1, &PulseOutput::onOperationDone, this));

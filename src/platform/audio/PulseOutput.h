@@ -34,6 +34,8 @@ private:
     void retryLater();
     void waitFor(pa_operation* operation);
     qint64 queuedFrames() const;
+    // Stops the retry timer and a pending drain.
+    void cancelPending();
     void dropStream();
 
     static void onWrite(pa_stream*, size_t, void* self);

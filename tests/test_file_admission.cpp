@@ -5,7 +5,7 @@
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
-#include "support/FakePlayer.h"
+#include "support/FormRig.h"
 #include "ui_TForm1.h"
 
 #include <QDir>
@@ -49,23 +49,16 @@ private:
     }
 };
 
-struct Rig {
+struct Rig : FormRigOf<VolumeWatchingPlayer> {
     QTemporaryDir dir;
-    QMainWindow window;
-    Ui::TForm1 form;
-    Zustand zustand;
-    VolumeWatchingPlayer player;
     BoxDialogs dialogs;
     FakeShell shell;
     Texte texte;
     RecentFiles recent{zustand, form};
     FileAdmission admission{zustand, form,  player, dialogs,
-                            shell,   texte, recent, [this] { anzeige_auf_0(); }};
+                            shell,   texte, recent, [this] { display.anzeige_auf_0(); }};
 
-    Rig() {
-        form.setupUi(&window);
-        texte.Texte_laden(QStringLiteral("Deutsch"));
-    }
+    Rig() { texte.Texte_laden(QStringLiteral("Deutsch")); }
 
     // Creates the file (and its folders) under the temporary folder.
     QString file(const QString& name) {
@@ -87,20 +80,6 @@ struct Rig {
 
     QStringList list() const {
         return {zustand.letzteDateien.begin(), zustand.letzteDateien.end()};
-    }
-
-    // What the position display's reset does to the form, the state and the player.
-    void anzeige_auf_0() {
-        form.StaticText1->setText(QStringLiteral("000"));
-        form.TrackBar1->setMaximum(0);
-        form.Label9->clear();
-        form.Label9k->clear();
-        form.Label28->clear();
-        form.Label8->setText(QStringLiteral("0"));
-        form.Label10->clear();
-        zustand.dateibereit = false;
-        player.setFileName(QString());
-        player.Close();
     }
 };
 
@@ -238,8 +217,10 @@ private slots:
                                                 << "000" << 0;
         QTest::newRow("new file, applied") << true << -1 << 100000 << "0"
                                            << "0" << 0;
+        // The bar stops at its end, and its change handler moves the player and the seconds
+        // display there.
         QTest::newRow("beyond the end") << true << 75 << 60000 << "75"
-                                        << "75" << 60000;
+                                        << "60" << 60000;
     }
     void markerOnOpening() {
         QFETCH(bool, markeladen);

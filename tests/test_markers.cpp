@@ -2,7 +2,7 @@
 #include "control/PositionDisplay.h"
 #include "files/Markers.h"
 #include "state/Zustand.h"
-#include "support/FakePlayer.h"
+#include "support/FormRig.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
 
@@ -11,30 +11,19 @@
 
 namespace {
 
-struct Rig {
-    QMainWindow window;
-    Ui::TForm1 form;
-    Zustand z;
-    FakePlayer player;
-    std::unique_ptr<StatusPanels> panels;
-    std::unique_ptr<PositionDisplay> display;
-    std::unique_ptr<Markers> markers;
+struct Rig : FormRig {
+    Zustand& z = zustand;
     int saves = 0;
+    Markers markersObject{zustand, form, player, display, [this] { ++saves; }};
+    Markers* markers = &markersObject;
 
     Rig() {
-        form.setupUi(&window);
-        panels = std::make_unique<StatusPanels>(*form.StatusBar1);
-        display = std::make_unique<PositionDisplay>(z, form, player, *panels);
-        markers = std::make_unique<Markers>(z, form, player, *display, [this] { ++saves; });
         z.letzteDateien = {"/d/a.mp3", "/d/b.mp3", "", "", ""};
         z.letzteMarken = {12, 30, 0, 0, 0};
     }
-    void openFile(const QString& path, qint64 lengthMs = 600000) {
-        player.Open();
-        player.length = lengthMs;
-        form.TrackBar1->setMaximum(int(lengthMs));
-        form.Label9->setText(path);
-        z.dateibereit = true;
+    void openFile(const QString& path) {
+        player.lengthOnOpen = 600000;
+        fileReady(path);
     }
 };
 

@@ -1,7 +1,7 @@
 // Position display: the bar's own updates against the user's moves, the reset, the status bar.
 #include "control/PositionDisplay.h"
 #include "state/Zustand.h"
-#include "support/FakePlayer.h"
+#include "support/FormRig.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
 
@@ -12,28 +12,10 @@
 namespace {
 
 // The main window's real controls around a fake player, with a one-minute file ready.
-struct Rig {
-    struct Window {
-        QMainWindow window;
-        Ui::TForm1 form;
-        Window() { form.setupUi(&window); }
-    };
-
-    Window w;
-    Ui::TForm1& form = w.form;
+struct Rig : FormRig {
     QSlider& bar = *form.TrackBar1;
-    Zustand zustand;
-    FakePlayer player;
-    StatusPanels panels{*form.StatusBar1};
-    PositionDisplay display{zustand, form, player, panels};
 
-    Rig() {
-        player.setFileName(QStringLiteral("/diktat.mp3"));
-        player.Open();
-        bar.setMaximum(int(player.length));
-        zustand.dateibereit = true;
-        player.take();
-    }
+    Rig() { fileReady(); }
 
     // What a drag or a key on the bar does to it.
     void userMovesBarTo(int ms) { bar.setValue(ms); }

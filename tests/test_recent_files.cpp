@@ -5,7 +5,7 @@
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
-#include "support/FakePlayer.h"
+#include "support/FormRig.h"
 #include "ui_TForm1.h"
 
 #include <QFile>
@@ -16,32 +16,25 @@
 
 namespace {
 
-struct Rig {
+struct Rig : FormRig {
     QTemporaryDir dir;
-    QMainWindow window;
-    Ui::TForm1 form;
-    Zustand zustand;
-    FakePlayer player;
     FakeDialogs dialogs;
     FakeShell shell;
     Texte texte;
     int jumps = 0;
     RecentFiles recent{zustand, form};
     FileAdmission admission{zustand, form,  player, dialogs,
-                            shell,   texte, recent, [this] { anzeige_auf_0(); }};
+                            shell,   texte, recent, [this] { display.anzeige_auf_0(); }};
     RecentFileCommands commands{zustand,
                                 form,
                                 dialogs,
                                 shell,
                                 texte,
                                 admission,
-                                [this] { anzeige_auf_0(); },
+                                [this] { display.anzeige_auf_0(); },
                                 [this] { ++jumps; }};
 
-    Rig() {
-        form.setupUi(&window);
-        texte.Texte_laden(QStringLiteral("Deutsch"));
-    }
+    Rig() { texte.Texte_laden(QStringLiteral("Deutsch")); }
 
     // The path of a name under the temporary folder; the file exists unless the name says "weg".
     QString path(const QString& name) {
@@ -72,19 +65,6 @@ struct Rig {
     QList<int> marken() const { return {zustand.letzteMarken.begin(), zustand.letzteMarken.end()}; }
 
     void open(const QString& name) { QVERIFY(admission.Datei_pruefen(path(name))); }
-
-    void anzeige_auf_0() {
-        form.StaticText1->setText(QStringLiteral("000"));
-        form.TrackBar1->setMaximum(0);
-        form.Label9->clear();
-        form.Label9k->clear();
-        form.Label28->clear();
-        form.Label8->setText(QStringLiteral("0"));
-        form.Label10->clear();
-        zustand.dateibereit = false;
-        player.setFileName(QString());
-        player.Close();
-    }
 };
 
 QStringList fiveNames(QStringList names) {

@@ -3,7 +3,7 @@
 #include "control/Transport.h"
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
-#include "support/FakePlayer.h"
+#include "support/FormRig.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
 
@@ -14,20 +14,8 @@ namespace {
 
 // The main window's real controls around a fake player, with a one-minute file ready and a pedal
 // unit whose lines the test sets.
-struct Rig {
-    struct Window {
-        QMainWindow window;
-        Ui::TForm1 form;
-        Window() { form.setupUi(&window); }
-    };
-
-    Window w;
-    Ui::TForm1& form = w.form;
-    Zustand zustand;
-    FakePlayer player;
+struct Rig : FormRig {
     Texte texte;
-    StatusPanels panels{*form.StatusBar1};
-    PositionDisplay display{zustand, form, player, panels};
     Transport transport{zustand, form, player, display, texte};
     bool rewindPedal = false;
     bool playPedal = false;
@@ -36,10 +24,7 @@ struct Rig {
         texte.Texte_laden(QStringLiteral("Deutsch"));
         form.Label3->hide();
         form.Label4->hide();
-        player.setFileName(QStringLiteral("/diktat.mp3"));
-        player.Open();
-        form.TrackBar1->setMaximum(int(player.length));
-        zustand.dateibereit = true;
+        fileReady();
         zustand.pedalgefunden = true;
         transport.portabfrage = [this] {
             zustand.rewind = rewindPedal;

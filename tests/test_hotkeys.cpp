@@ -1,0 +1,369 @@
+// Hotkeys: which keys the four commands answer to, the dispatch, and on the test display the
+// real grabs (with the lock keys on, beside another program's grab) and the typed reference.
+#include "control/PositionReference.h"
+#include "hotkeys/Hotkeys.h"
+#include "platform/x11/X11HotkeyService.h"
+#include "platform/x11/XTestKeyInjector.h"
+#include "state/Zustand.h"
+#include "support/DesktopSession.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <map>
+
+namespace {
+
+QString keyName(quint32 keysym) {
+    return QStringLiteral("F%1").arg(keysym - XK_F1 + 1);
+}
+
+// Binds keys as the X service does: one key per identifier, a key for one identifier only,
+// and no key that another program holds.
+class FakeHotkeyService : public HotkeyService {
+public:
+    std::map<int, quint32> bound;
+    QStringList heldElsewhere;
+
+    bool available() const override { return true; }
+    bool registerKey(int identifier, quint32 keysym) override {
+        withdraw(identifier);
+        if (heldElsewhere.contains(keyName(keysym)))
+            return false;
+        for (const auto& [other, key] : bound)
+            if (key == keysym)
+                return false;
+        bound[identifier] = keysym;
+        return true;
+    }
+    void withdraw(int identifier) override { bound.erase(identifier); }
+
+    // "175 F2, 176 F4": what each command answers to.
+    QString boundKeys() const {
+        QStringList keys;
+        for (const auto& [identifier, keysym] : bound)
+            keys << QString::number(identifier) + QLatin1Char(' ') + keyName(keysym);
+        return keys.join(QStringLiteral(", "));
+    }
+};
+
+// The four commands wired to a log of their names.
+struct Commands {
+    QStringList called;
+
+    void wire(Hotkeys& hotkeys) {
+        hotkeys.Taste_Rueck = [this] { called << QStringLiteral("rueck"); };
+        hotkeys.Taste_Play = [this] { called << QStringLiteral("play"); };
+        hotkeys.Taste_Stop = [this] { called << QStringLiteral("stop"); };
+        hotkeys.Taste_Index = [this] { called << QStringLiteral("index"); };
+    }
+};
+
+void assign(Zustand& zustand, const QStringList& names) {
+    zustand.HotKeyRueck = names[0];
+    zustand.HotKeyPlay = names[1];
+    zustand.HotKeyStop = names[2];
+    zustand.HotKeyIndex = names[3];
+}
+
+// Presses and releases a key the way the test user would, through the X server.
+void press(const QString& key) {
+    fixtures::DesktopSession::run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+// Another client of the test display: it turns lock keys on and holds keys, as other programs do.
+class OtherClient {
+public:
+    OtherClient() : display_(XOpenDisplay(nullptr)) {}
+    ~OtherClient() {
+        lock(false, false);
+        XCloseDisplay(display_);
+    }
+
+    void lock(bool numLock, bool capsLock) {
+        const unsigned num = XkbKeysymToModifiers(display_, XK_Num_Lock);
+        XkbLockModifiers(display_, XkbUseCoreKbd, num | LockMask,
+                         (numLock ? num : 0) | (capsLock ? LockMask : 0));
+        XSync(display_, False);
+    }
+    // Only the combination without lock keys, so that ours with them would still succeed.
+    void grab(KeySym keysym) {
+        XGrabKey(display_, XKeysymToKeycode(display_, keysym), 0, DefaultRootWindow(display_),
+                 False, GrabModeAsync, GrabModeAsync);
+        XSync(display_, False);
+    }
+    bool shiftDown() {
+        XkbStateRec state;
+        XkbGetState(display_, XkbUseCoreKbd, &state);
+        return state.mods & ShiftMask;
+    }
+
+private:
+    Display* display_;
+};
+
+// Loads a keyboard layout on the test display and brings the one before back afterwards.
+class LayoutOnDisplay {
+public:
+    explicit LayoutOnDisplay(const QString& layout) {
+        const QString query =
+            fixtures::DesktopSession::run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+        for (const QString& line : query.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("layout:")))
+                previous_ = line.mid(7).trimmed();
+        fixtures::DesktopSession::run(QStringLiteral("setxkbmap"), {layout});
+    }
+    ~LayoutOnDisplay() {
+        fixtures::DesktopSession::run(QStringLiteral("setxkbmap"),
+                                      {previous_.isEmpty() ? QStringLiteral("us") : previous_});
+    }
+
+private:
+    QString previous_;
+};
+
+} // namespace
+
+class HotkeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void registration_data() {
+        QTest::addColumn<QStringList>("names"); // rewind, play, stop, reference
+        QTest::addColumn<QStringList>("heldElsewhere");
+        QTest::addColumn<QString>("bound");
+
+        QTest::newRow("defaults") << QStringList{"F2", "F4", "F3", "F5"} << QStringList{}
+                                  << "175 F2, 176 F4, 177 F3, 178 F5";
+        QTest::newRow("--- binds nothing")
+            << QStringList{"F2", "---", "F3", "F5"} << QStringList{} << "175 F2, 177 F3, 178 F5";
+        QTest::newRow("lower case binds nothing")
+            << QStringList{"F2", "F4", "F3", "f5"} << QStringList{} << "175 F2, 176 F4, 177 F3";
+        QTest::newRow("F12, which the list does not offer")
+            << QStringList{"F2", "F4", "F12", "F5"} << QStringList{}
+            << "175 F2, 176 F4, 177 F12, 178 F5";
+        QTest::newRow("no key names")
+            << QStringList{"F1", "F13", "F02", " F5"} << QStringList{} << "";
+        QTest::newRow("empty") << QStringList{"", "F4", "F3", "F5"} << QStringList{}
+                               << "176 F4, 177 F3, 178 F5";
+        QTest::newRow("all ---") << QStringList{"---", "---", "---", "---"} << QStringList{} << "";
+        QTest::newRow("one key for two commands: the first in order keeps it")
+            << QStringList{"F2", "F4", "F4", "F5"} << QStringList{} << "175 F2, 176 F4, 178 F5";
+        QTest::newRow("a key another program holds")
+            << QStringList{"F2", "F4", "F3", "F5"} << QStringList{"F4"} << "175 F2, 177 F3, 178 F5";
+    }
+    void registration() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, heldElsewhere);
+        QFETCH(QString, bound);
+        Zustand zustand;
+        FakeHotkeyService service;
+        service.heldElsewhere = heldElsewhere;
+        Hotkeys hotkeys(zustand, service);
+        assign(zustand, names);
+
+        hotkeys.Hotkey_initialisieren();
+
+        QCOMPARE(service.boundKeys(), bound);
+    }
+
+    // After the defaults were bound, a new assignment: each command answers to its new key only.
+    void reregistration_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("bound");
+
+        QTest::newRow("unchanged")
+            << QStringList{"F2", "F4", "F3", "F5"} << "175 F2, 176 F4, 177 F3, 178 F5";
+        QTest::newRow("play moves to F6")
+            << QStringList{"F2", "F6", "F3", "F5"} << "175 F2, 176 F6, 177 F3, 178 F5";
+        QTest::newRow("play to ---")
+            << QStringList{"F2", "---", "F3", "F5"} << "175 F2, 177 F3, 178 F5";
+        QTest::newRow("rewind and stop swap keys")
+            << QStringList{"F3", "F4", "F2", "F5"} << "175 F3, 176 F4, 177 F2, 178 F5";
+        QTest::newRow("reference takes play's key")
+            << QStringList{"F2", "---", "F3", "F4"} << "175 F2, 177 F3, 178 F4";
+        QTest::newRow("all ---") << QStringList{"---", "---", "---", "---"} << "";
+    }
+    void reregistration() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, bound);
+        Zustand zustand;
+        FakeHotkeyService service;
+        Hotkeys hotkeys(zustand, service);
+        hotkeys.Hotkey_initialisieren();
+        assign(zustand, names);
+
+        hotkeys.Hotkey_initialisieren();
+
+        QCOMPARE(service.boundKeys(), bound);
+    }
+
+    void dispatch_data() {
+        QTest::addColumn<int>("identifier");
+        QTest::addColumn<QStringList>("called");
+
+        QTest::newRow("175") << 175 << QStringList{"rueck"};
+        QTest::newRow("176") << 176 << QStringList{"play"};
+        QTest::newRow("177") << 177 << QStringList{"stop"};
+        QTest::newRow("178") << 178 << QStringList{"index"};
+        QTest::newRow("174") << 174 << QStringList{};
+        QTest::newRow("179") << 179 << QStringList{};
+        QTest::newRow("0") << 0 << QStringList{};
+    }
+    void dispatch() {
+        QFETCH(int, identifier);
+        QFETCH(QStringList, called);
+        Zustand zustand;
+        FakeHotkeyService service;
+        Hotkeys hotkeys(zustand, service);
+        Commands commands;
+        commands.wire(hotkeys);
+
+        emit service.pressed(identifier);
+
+        QCOMPARE(commands.called, called);
+    }
+
+    void notAvailable_data() {
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<bool>("wayland");
+
+        QTest::newRow("no X server") << QByteArray(":4711") << false;
+        QTest::newRow("Wayland session") << QByteArray() << true;
+    }
+    // The program goes on without system-wide keys, and the window can tell the user why.
+    void notAvailable() {
+        QFETCH(QByteArray, display);
+        QFETCH(bool, wayland);
+        X11HotkeyService service(display, wayland);
+
+        QVERIFY(!service.available());
+        QVERIFY(!service.registerKey(Hotkeys::kPlay, XK_F4));
+        service.withdraw(Hotkeys::kPlay);
+    }
+    void injectorWithoutDisplaySendsNothing() {
+        XTestKeyInjector injector(":4711");
+        QVERIFY(!injector.available());
+        injector.send(*PositionReference::Tastenfolge(QStringLiteral("83")));
+    }
+
+    // The keys stay clear of F2 to F5, which the real program in the window tests holds.
+    void x11KeysReachCommands_data() {
+        QTest::addColumn<bool>("numLock");
+        QTest::addColumn<bool>("capsLock");
+
+        QTest::newRow("no lock") << false << false;
+        QTest::newRow("NumLock") << true << false;
+        QTest::newRow("CapsLock") << false << true;
+        QTest::newRow("NumLock and CapsLock") << true << true;
+    }
+    void x11KeysReachCommands() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        QFETCH(bool, numLock);
+        QFETCH(bool, capsLock);
+        X11HotkeyService service({}, false);
+        QVERIFY(service.available());
+        Zustand zustand;
+        assign(zustand, {"F10", "F9", "---", "---"});
+        Hotkeys hotkeys(zustand, service);
+        Commands commands;
+        commands.wire(hotkeys);
+        hotkeys.Hotkey_initialisieren();
+        OtherClient other;
+        other.lock(numLock, capsLock);
+
+        press(QStringLiteral("F9"));
+        press(QStringLiteral("F10"));
+        press(QStringLiteral("F9"));
+
+        // One call per press: neither the release nor anything else calls again.
+        QTRY_COMPARE(commands.called, (QStringList{"play", "rueck", "play"}));
+    }
+    void x11ReassignedKeys() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        X11HotkeyService service({}, false);
+        Zustand zustand;
+        Hotkeys hotkeys(zustand, service);
+        Commands commands;
+        commands.wire(hotkeys);
+        assign(zustand, {"F9", "F10", "F11", "---"});
+        hotkeys.Hotkey_initialisieren();
+        // Rewind and stop swap keys, the reference takes play's key.
+        assign(zustand, {"F11", "---", "F9", "F10"});
+
+        hotkeys.Hotkey_initialisieren();
+        press(QStringLiteral("F9"));
+        press(QStringLiteral("F10"));
+        press(QStringLiteral("F11"));
+
+        QTRY_COMPARE(commands.called, (QStringList{"stop", "index", "rueck"}));
+    }
+    void x11KeyHeldByAnotherProgram() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        OtherClient other;
+        other.grab(XK_F11);
+        X11HotkeyService service({}, false);
+        QVERIFY(!service.registerKey(Hotkeys::kStop, XK_F11));
+        Zustand zustand;
+        assign(zustand, {"---", "F9", "F11", "---"});
+        Hotkeys hotkeys(zustand, service);
+        Commands commands;
+        commands.wire(hotkeys);
+
+        hotkeys.Hotkey_initialisieren();
+        press(QStringLiteral("F11"));
+        press(QStringLiteral("F9"));
+
+        QTRY_COMPARE(commands.called, QStringList{"play"});
+    }
+
+    void x11TypedReference_data() {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("typed");
+
+        QTest::newRow("second 83") << "83"
+                                   << "<<83>>";
+        QTest::newRow("every digit key") << "1234567890"
+                                         << "<<1234567890>>";
+    }
+    // With a German layout the keys give the angle brackets; no Shift stays down afterwards.
+    void x11TypedReference() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        QFETCH(QString, display);
+        QFETCH(QString, typed);
+        LayoutOnDisplay german(QStringLiteral("de"));
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        (new QVBoxLayout(&window))->addWidget(edit);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        XTestKeyInjector injector;
+        QVERIFY(injector.available());
+
+        injector.send(*PositionReference::Tastenfolge(display));
+
+        QTRY_COMPARE(edit->text(), typed);
+        QVERIFY(!OtherClient().shiftDown());
+    }
+};
+
+int main(int argc, char** argv) {
+    // The X tests want the real display; without one the rest runs offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    HotkeysTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_hotkeys.moc"

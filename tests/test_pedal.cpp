@@ -1,0 +1,544 @@
+// The pedal unit: the port scan, reading the pedals, opening and closing, the port names, and the
+// real serial layer against pseudo-terminals, files and devices that vanish.
+#include "pedal/PedalDevice.h"
+#include "platform/serial/PortNames.h"
+#include "platform/serial/PosixSerialLines.h"
+#include "state/Zustand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <memory>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr quint32 CTS = SerialLines::MS_CTS_ON;
+constexpr quint32 DSR = SerialLines::MS_DSR_ON;
+constexpr quint32 RI = SerialLines::MS_RING_ON;
+constexpr quint32 DCD = SerialLines::MS_RLSD_ON;
+
+// Serial devices by path, each opened exclusively as the kernel would; remembers every attempt.
+class FakeSerialLines : public SerialLines {
+public:
+    struct Device {
+        quint32 bits = 0;
+        int readError = 0; // errno of every status read; 0 reads bits
+    };
+    QMap<QString, Device> devices;
+    QMap<Handle, QString> openHandles;
+    QStringList attempts; // every path asked for, in order
+    QList<bool> dtrCalls;
+    int strayCloses = 0; // closes of a handle that was not open
+
+    Opened openExclusive(const QString& path) override {
+        attempts << path;
+        if (!devices.contains(path))
+            return {kNoHandle, ENOENT};
+        if (openHandles.values().contains(path))
+            return {kNoHandle, EBUSY};
+        const Handle handle = nextHandle_++;
+        openHandles.insert(handle, path);
+        return {handle, 0};
+    }
+    Status readModemStatus(Handle handle) override {
+        if (!openHandles.contains(handle))
+            return {0, EBADF};
+        const Device& device = devices[openHandles[handle]];
+        return {device.readError ? 0 : device.bits, device.readError};
+    }
+    bool setDtr(Handle handle, bool on) override {
+        dtrCalls << on;
+        return openHandles.contains(handle);
+    }
+    void close(Handle handle) override {
+        if (openHandles.remove(handle) == 0)
+            ++strayCloses;
+    }
+
+private:
+    Handle nextHandle_ = 3;
+};
+
+struct Rig {
+    using Device = FakeSerialLines::Device;
+
+    Zustand zustand;
+    FakeSerialLines lines;
+    PortNames names;
+    PedalDevice pedal{zustand, lines, names};
+
+    Device& device(const QString& port) { return lines.devices[names.devicePath(port)]; }
+};
+
+// Devices from a text such as "COM3=CTS COM5=CTS+DSR COM6=fails": a word per port, the lines
+// that are on, or "fails" for a device whose status cannot be read.
+void addDevices(Rig& rig, const QString& text) {
+    static const QMap<QString, quint32> kLines{
+        {"CTS", CTS}, {"DSR", DSR}, {"RI", RI}, {"DCD", DCD}};
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList portAndLines = word.split(u'=');
+        Rig::Device& device = rig.device(portAndLines.at(0));
+        for (const QString& line : portAndLines.at(1).split(u'+')) {
+            if (line == QLatin1String("fails"))
+                device.readError = ENOTTY;
+            else
+                device.bits |= kLines.value(line);
+        }
+    }
+}
+
+QStringList allDevicePaths(const PortNames& names) {
+    QStringList paths;
+    for (int n = 1; n <= 8; ++n)
+        paths << names.devicePath(QStringLiteral("COM%1").arg(n));
+    return paths;
+}
+
+// A file as the kernel knows it, so that descriptors on it are found after its name is gone.
+using FileId = std::pair<dev_t, ino_t>;
+
+FileId fileId(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino};
+}
+
+// How many of this process's descriptors refer to a file.
+int descriptorsOn(FileId file) {
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fileId(fds.filePath(fd)) == file)
+            ++count;
+    return count;
+}
+
+// A pseudo-terminal: a real terminal device, though without modem lines.
+struct PseudoTerminal {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QString slave;
+
+    PseudoTerminal() {
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            slave = QString::fromLocal8Bit(::ptsname(master));
+    }
+    ~PseudoTerminal() { hangUp(); }
+    // Closing the master hangs the slave up, as pulling a USB serial adapter does.
+    void hangUp() {
+        if (master >= 0)
+            ::close(master);
+        master = -1;
+    }
+};
+
+// errno of opening a path from a thread without CAP_SYS_ADMIN, which would pass an exclusive
+// terminal by (root has it); 0 when the open worked, -1 when the capability could not be dropped.
+int openErrorWithoutAdminCapability(const QString& path) {
+    int result = -1;
+    std::thread([&] {
+        // Capabilities are per thread at the system call level, so the test process keeps its own.
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return;
+        data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective &= ~CAP_TO_MASK(CAP_SYS_ADMIN);
+        if (::syscall(SYS_capset, &header, data) != 0)
+            return;
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        result = fd < 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+    }).join();
+    return result;
+}
+
+} // namespace
+
+class PedalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scan_data() {
+        QTest::addColumn<QString>("devices");
+        QTest::addColumn<QString>("pedalportBefore");
+        QTest::addColumn<QString>("pedalport");
+        QTest::addColumn<bool>("found");
+
+        QTest::newRow("unit on COM3, another clear-to-send device on COM5") << "COM3=CTS COM5=CTS"
+                                                                            << ""
+                                                                            << "COM3" << true;
+        QTest::newRow("play pedal held") << "COM3=CTS+DSR+DCD"
+                                         << ""
+                                         << "" << false;
+        QTest::newRow("rewind pedal held") << "COM3=CTS+RI"
+                                           << ""
+                                           << "" << false;
+        QTest::newRow("one play line alone is no unit at rest") << "COM3=CTS+DCD"
+                                                                << ""
+                                                                << "" << false;
+        QTest::newRow("no clear to send") << "COM3="
+                                          << ""
+                                          << "" << false;
+        QTest::newRow("unreadable lines, unit further on") << "COM2=CTS+fails COM8=CTS"
+                                                           << ""
+                                                           << "COM8" << true;
+        QTest::newRow("pedalport already set is kept") << "COM3=CTS"
+                                                       << "COM7"
+                                                       << "COM7" << true;
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << false;
+    }
+    void scan() {
+        QFETCH(QString, devices);
+        QFETCH(QString, pedalportBefore);
+        QFETCH(QString, pedalport);
+        QFETCH(bool, found);
+        Rig rig;
+        addDevices(rig, devices);
+        rig.zustand.pedalport = pedalportBefore;
+
+        rig.pedal.pvt();
+
+        QCOMPARE(rig.zustand.pedalport, pedalport);
+        QCOMPARE(rig.zustand.pedalgefunden, found);
+        QCOMPARE(rig.lines.attempts, allDevicePaths(rig.names)); // all eight, in order
+        QVERIFY(rig.lines.openHandles.isEmpty());
+        QVERIFY(!rig.zustand.portoffen);
+        QCOMPARE(rig.lines.strayCloses, 0);
+    }
+
+    void scanNeverClearsFoundAndReleasesAnOpenPort() {
+        Rig rig;
+        addDevices(rig, QStringLiteral("COM3=CTS"));
+        rig.zustand.pedalgefunden = true;
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM3")));
+        rig.device(QStringLiteral("COM3")).bits = CTS | RI;
+
+        rig.pedal.pvt();
+
+        QVERIFY(rig.zustand.pedalgefunden);
+        QVERIFY(rig.lines.openHandles.isEmpty());
+        QVERIFY(!rig.zustand.portoffen);
+    }
+
+    void portabfrage_data() {
+        QTest::addColumn<quint32>("bits");
+        QTest::addColumn<int>("readError");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("rewind");
+        QTest::addColumn<bool>("play");
+        QTest::addColumn<bool>("staysOpen");
+
+        // Before each read: rewind true, play false.
+        QTest::newRow("at rest") << CTS << 0 << true << false << false << true;
+        QTest::newRow("only data set ready") << (CTS | DSR) << 0 << true << false << false << true;
+        QTest::newRow("only receive line signal")
+            << (CTS | DCD) << 0 << true << false << false << true;
+        QTest::newRow("play pedal") << (CTS | DSR | DCD) << 0 << true << false << true << true;
+        QTest::newRow("both pedals") << (CTS | RI | DSR | DCD) << 0 << true << true << true << true;
+        QTest::newRow("clear to send is not looked at")
+            << (RI | DSR | DCD) << 0 << true << true << true << true;
+        QTest::newRow("read fails, device still there")
+            << quint32(0) << ENOTTY << false << true << false << true;
+        QTest::newRow("device pulled (EIO)")
+            << quint32(0) << EIO << false << true << false << false;
+        QTest::newRow("device gone (ENXIO)")
+            << quint32(0) << ENXIO << false << true << false << false;
+        QTest::newRow("device gone (ENODEV)")
+            << quint32(0) << ENODEV << false << true << false << false;
+    }
+    void portabfrage() {
+        QFETCH(quint32, bits);
+        QFETCH(int, readError);
+        QFETCH(bool, read);
+        QFETCH(bool, rewind);
+        QFETCH(bool, play);
+        QFETCH(bool, staysOpen);
+        Rig rig;
+        addDevices(rig, QStringLiteral("COM5=CTS"));
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM5")));
+        rig.device(QStringLiteral("COM5")) = {bits, readError};
+        rig.zustand.rewind = true;
+        rig.zustand.play = false;
+
+        QCOMPARE(rig.pedal.portabfrage(), read);
+
+        QCOMPARE(rig.zustand.rewind, rewind);
+        QCOMPARE(rig.zustand.play, play);
+        QCOMPARE(rig.zustand.modemstatus, read ? bits : quint32(0));
+        QCOMPARE(rig.zustand.portoffen, staysOpen);
+        QCOMPARE(rig.lines.openHandles.size(), staysOpen ? 1 : 0);
+    }
+
+    void portabfrageWithoutOpenPortChangesNothing() {
+        Rig rig;
+        addDevices(rig, QStringLiteral("COM1=CTS+RI"));
+        rig.zustand.play = true;
+
+        QVERIFY(!rig.pedal.portabfrage());
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM1")));
+        rig.pedal.portclose();
+        QVERIFY(!rig.pedal.portabfrage());
+
+        QVERIFY(rig.zustand.play);
+        QVERIFY(!rig.zustand.rewind);
+    }
+
+    // The adapter is pulled while open and plugged in again: the dead handle must not keep the
+    // device locked, or the next search could not open it.
+    void vanishedDeviceIsFoundAgain() {
+        Rig rig;
+        addDevices(rig, QStringLiteral("COM6=CTS"));
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM6")));
+        rig.device(QStringLiteral("COM6")).readError = EIO;
+        QVERIFY(!rig.pedal.portabfrage());
+        QVERIFY(!rig.pedal.portabfrage());
+
+        rig.device(QStringLiteral("COM6")).readError = 0;
+        rig.zustand.pedalport.clear();
+        rig.pedal.portclose();
+        rig.pedal.pvt();
+        QCOMPARE(rig.zustand.pedalport, QStringLiteral("COM6"));
+        QVERIFY(rig.pedal.portopen(rig.zustand.pedalport));
+        QVERIFY(rig.pedal.portabfrage());
+        QCOMPARE(rig.lines.strayCloses, 0);
+    }
+
+    void portcloseInAnyState() {
+        Rig rig;
+        addDevices(rig, QStringLiteral("COM2=CTS"));
+        rig.pedal.portclose(); // never opened
+        QVERIFY(!rig.zustand.portoffen);
+
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM2")));
+        rig.pedal.portclose();
+        rig.pedal.portclose();
+        QVERIFY(!rig.zustand.portoffen);
+
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM2")));
+        rig.device(QStringLiteral("COM2")).readError = ENXIO;
+        rig.pedal.portabfrage(); // closes the dead handle itself
+        rig.pedal.portclose();
+
+        QVERIFY(!rig.zustand.portoffen);
+        QVERIFY(rig.lines.openHandles.isEmpty());
+        QCOMPARE(rig.lines.strayCloses, 0);
+    }
+
+    void portopen() {
+        Rig rig;
+        addDevices(rig, QStringLiteral("COM1=CTS COM4=CTS+RI"));
+
+        QVERIFY(!rig.pedal.portopen(QStringLiteral("com1"))); // names are not normalised here
+        QVERIFY(!rig.pedal.portopen(QStringLiteral("COM2"))); // no such device
+        QVERIFY(!rig.zustand.portoffen);
+        QCOMPARE(rig.lines.attempts, QStringList{rig.names.devicePath(QStringLiteral("COM2"))});
+
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM1")));
+        QVERIFY(rig.zustand.portoffen);
+        QVERIFY(rig.zustand.pedalport.isEmpty());
+        QVERIFY(rig.lines.dtrCalls.isEmpty()); // the kernel has raised DTR already
+
+        // A failed open keeps the port that is open.
+        QVERIFY(!rig.pedal.portopen(QStringLiteral("COM1")));
+        QVERIFY(rig.zustand.portoffen);
+        QVERIFY(rig.pedal.portabfrage());
+
+        // Opening another without closing first releases the first.
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM4")));
+        QCOMPARE(rig.lines.openHandles.values(),
+                 QStringList{rig.names.devicePath(QStringLiteral("COM4"))});
+        QVERIFY(rig.pedal.portabfrage());
+        QVERIFY(rig.zustand.rewind);
+    }
+
+    void dtrNeedsAnOpenPort() {
+        Rig rig;
+        addDevices(rig, QStringLiteral("COM1=CTS"));
+        QVERIFY(!rig.pedal.DTR_setzen(true));
+        QVERIFY(rig.lines.dtrCalls.isEmpty());
+
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM1")));
+        QVERIFY(rig.pedal.DTR_setzen(false));
+        QVERIFY(rig.pedal.DTR_setzen(true));
+        QCOMPARE(rig.lines.dtrCalls, (QList<bool>{false, true}));
+    }
+
+    void portNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("overrides"); // "COM3=/dev/x COM9=/dev/y"
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("COM1") << "COM1"
+                              << ""
+                              << "/dev/ttyS0";
+        QTest::newRow("COM4") << "COM4"
+                              << ""
+                              << "/dev/ttyS3";
+        QTest::newRow("COM5") << "COM5"
+                              << ""
+                              << "/dev/ttyUSB0";
+        QTest::newRow("COM8") << "COM8"
+                              << ""
+                              << "/dev/ttyUSB3";
+        QTest::newRow("overridden") << "COM3"
+                                    << "COM3=/dev/serial/by-id/pedal COM4=/dev/ttyACM0"
+                                    << "/dev/serial/by-id/pedal";
+        QTest::newRow("another name overridden") << "COM6"
+                                                 << "COM3=/dev/ttyACM0"
+                                                 << "/dev/ttyUSB1";
+        QTest::newRow("blank override") << "COM2"
+                                        << "COM2="
+                                        << "/dev/ttyS1";
+        QTest::newRow("lower case") << "com3"
+                                    << "com3=/dev/ttyACM0"
+                                    << "";
+        QTest::newRow("COM9, even overridden") << "COM9"
+                                               << "COM9=/dev/ttyACM0"
+                                               << "";
+        QTest::newRow("COM0") << "COM0"
+                              << ""
+                              << "";
+        QTest::newRow("COM10") << "COM10"
+                               << ""
+                               << "";
+        QTest::newRow("leading zero") << "COM03"
+                                      << ""
+                                      << "";
+        QTest::newRow("blank around") << " COM1"
+                                      << ""
+                                      << "";
+        QTest::newRow("digit of another script") << "COM\u0663"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void portNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, overrides);
+        QFETCH(QString, path);
+        QMap<QString, QString> map;
+        for (const QString& pair : overrides.split(u' ', Qt::SkipEmptyParts))
+            map.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+
+        QCOMPARE(PortNames(map).devicePath(name), path);
+    }
+
+    void modemStatusBits_data() {
+        QTest::addColumn<int>("tiocm");
+        QTest::addColumn<quint32>("bits");
+
+        QTest::newRow("clear to send") << int(TIOCM_CTS) << CTS;
+        QTest::newRow("data set ready") << int(TIOCM_DSR) << DSR;
+        QTest::newRow("ring indicator") << int(TIOCM_RI) << RI;
+        QTest::newRow("carrier detect") << int(TIOCM_CD) << DCD;
+        QTest::newRow("line enable is not data set ready") << int(TIOCM_LE) << quint32(0);
+        QTest::newRow("outputs and secondary lines")
+            << int(TIOCM_DTR | TIOCM_RTS | TIOCM_ST | TIOCM_SR) << quint32(0);
+        QTest::newRow("all lines") << ~0 << (CTS | DSR | RI | DCD);
+    }
+    void modemStatusBits() {
+        QFETCH(int, tiocm);
+        QFETCH(quint32, bits);
+        QCOMPARE(modemStatusFromTiocm(tiocm), bits);
+    }
+
+    void realLayerRejects_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("error");
+
+        QTest::newRow("regular file") << "file" << ENOTTY;
+        QTest::newRow("folder") << "folder" << ENOTTY;
+        QTest::newRow("/dev/null") << "/dev/null" << ENOTTY;
+        QTest::newRow("missing") << "missing" << ENOENT;
+    }
+    void realLayerRejects() {
+        QFETCH(QString, what);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QString path = what.startsWith(u'/') ? what : dir.filePath(what);
+        if (what == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (what == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(what));
+        }
+        const FileId file = fileId(path);
+        const int before = descriptorsOn(file);
+        PosixSerialLines lines;
+
+        const SerialLines::Opened opened = lines.openExclusive(path);
+
+        QVERIFY(!opened.ok());
+        QCOMPARE(opened.error, error);
+        if (file != FileId{})
+            QCOMPARE(descriptorsOn(file), before);
+    }
+
+    // A pseudo-terminal is a terminal but has no modem lines: it opens and locks, its lines
+    // cannot be read, and it is no pedal unit.
+    void realLayerOnPseudoTerminal() {
+        PseudoTerminal pty;
+        QVERIFY(!pty.slave.isEmpty());
+        PosixSerialLines lines;
+
+        const SerialLines::Opened opened = lines.openExclusive(pty.slave);
+        QVERIFY2(opened.ok(), qPrintable(qt_error_string(opened.error)));
+        const SerialLines::Status status = lines.readModemStatus(opened.handle);
+        QCOMPARE(status.error, ENOTTY);
+        QVERIFY(!meansDeviceGone(status.error));
+        QVERIFY(!lines.setDtr(opened.handle, true));
+
+        const int lockedOut = openErrorWithoutAdminCapability(pty.slave);
+        lines.close(opened.handle);
+        QCOMPARE(descriptorsOn(fileId(pty.slave)), 0);
+        if (lockedOut == -1)
+            QSKIP("cannot drop CAP_SYS_ADMIN here, and it passes an exclusive terminal by");
+        QCOMPARE(lockedOut, EBUSY);
+        QCOMPARE(openErrorWithoutAdminCapability(pty.slave), 0); // the lock went with the close
+    }
+
+    void realDeviceVanishesWhileOpen() {
+        auto pty = std::make_unique<PseudoTerminal>();
+        QVERIFY(!pty->slave.isEmpty());
+        Zustand zustand;
+        PosixSerialLines lines;
+        PortNames names({{QStringLiteral("COM2"), pty->slave}});
+        PedalDevice pedal(zustand, lines, names);
+        QVERIFY(pedal.portopen(QStringLiteral("COM2")));
+        zustand.rewind = true;
+        const FileId device = fileId(pty->slave);
+
+        pty->hangUp();
+        QVERIFY(!pedal.portabfrage());
+
+        QVERIFY(zustand.rewind);
+        QVERIFY(!zustand.portoffen);
+        QCOMPARE(descriptorsOn(device), 0);
+        pedal.portclose();
+
+        pty = std::make_unique<PseudoTerminal>();
+        names.setOverrides({{QStringLiteral("COM2"), pty->slave}});
+        QVERIFY(pedal.portopen(QStringLiteral("COM2")));
+        QVERIFY(zustand.portoffen);
+    }
+};
+
+QTEST_MAIN(PedalTest)
+#include "test_pedal.moc"

@@ -284,6 +284,24 @@ private slots:
         // One call per press: neither the release nor anything else calls again.
         QTRY_COMPARE(commands.called, (QStringList{"play", "rueck", "play"}));
     }
+    // The server repeats a held key; the command runs once for the press.
+    void x11HeldKeyCallsOnce() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        X11HotkeyService service({}, false);
+        Zustand zustand;
+        assign(zustand, {"F10", "F9", "---", "---"});
+        Hotkeys hotkeys(zustand, service);
+        Commands commands;
+        commands.wire(hotkeys);
+        hotkeys.Hotkey_initialisieren();
+
+        fixtures::DesktopSession::run(QStringLiteral("xdotool"),
+                                      {"keydown", "F9", "sleep", "1.5", "keyup", "F9"});
+        press(QStringLiteral("F10"));
+
+        QTRY_COMPARE(commands.called, (QStringList{"play", "rueck"}));
+    }
     void x11ReassignedKeys() {
         if (!fixtures::DesktopSession::available())
             QSKIP("needs the test display (source scripts/testenv)");

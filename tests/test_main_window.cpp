@@ -1,6 +1,7 @@
 // The main window as a whole: start values, compact layout, menu keys, focus, drops, languages.
 #include "support/FakeDialogs.h"
 #include "support/FakePlayer.h"
+#include "support/FakeSerialLines.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ struct Rig {
     FakePlayer* player;
     FakeDialogs* dialogs;
     FakeShell* shell;
+    FakeSerialLines* serial;
     std::unique_ptr<TForm1> window;
 
     explicit Rig(const QString& file = QString()) {
@@ -20,12 +22,15 @@ struct Rig {
         auto p = std::make_unique<FakePlayer>();
         auto d = std::make_unique<FakeDialogs>();
         auto s = std::make_unique<FakeShell>();
+        auto lines = std::make_unique<FakeSerialLines>();
+        serial = lines.get();
         player = p.get();
         dialogs = d.get();
         shell = s.get();
         services.player = std::move(p);
         services.dialogs = std::move(d);
         services.shell = std::move(s);
+        services.serial = std::move(lines);
         window = std::make_unique<TForm1>(std::move(services), file);
     }
     Ui::TForm1& ui() { return window->form(); }

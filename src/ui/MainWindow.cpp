@@ -6,6 +6,7 @@
 #include "i18n/Systemsprache.h"
 #include "platform/DesktopShell.h"
 #include "platform/QtDialogs.h"
+#include "platform/serial/PosixSerialLines.h"
 #include "ui/Pictures.h"
 
 #include <QCloseEvent>
@@ -25,6 +26,8 @@ MainWindowServices withDefaults(MainWindowServices services, QWidget* parent) {
         services.dialogs = std::make_unique<QtDialogs>(parent);
     if (!services.shell)
         services.shell = std::make_unique<DesktopShell>();
+    if (!services.serial)
+        services.serial = std::make_unique<PosixSerialLines>();
     return services;
 }
 
@@ -43,7 +46,8 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile, QWid
                  [this] { display_.anzeige_auf_0(); }),
       recentCommands_(
           z_, ui_, *services_.dialogs, *services_.shell, texte_, admission_,
-          [this] { display_.anzeige_auf_0(); }, [] {}) {
+          [this] { display_.anzeige_auf_0(); }, [] {}),
+      pedal_(z_, *services_.serial, portNames_) {
     setUpPictures();
     connectControls();
     Timer1.setInterval(kTickMs);
@@ -84,6 +88,10 @@ void TForm1::FormCreate(const QString& commandLineFile) {
         admission_.Datei_pruefen(commandLineFile);
     else if (z_.wiederladen && !z_.aktuellesFile.isEmpty())
         recentCommands_.letzte_Datei_laden();
+    z_.portoffen = false;
+    pedal_.pvt();
+    if (!z_.pedalport.isEmpty() && z_.pedalgefunden)
+        pedal_.portopen(z_.pedalport);
     display_.Statusbar_aktualisieren();
 }
 
@@ -94,6 +102,7 @@ void TForm1::FormDestroy() {
     Timer1.stop();
     Timer2.stop();
     setAcceptDrops(false);
+    pedal_.portclose();
     z_.aktuellesFile = ui_.Label9->text();
     z_.Tastenliste.clear();
     services_.player->Close();
@@ -140,6 +149,7 @@ void TForm1::connectControls() {
     connect(ui_.MediaPlayer1Stop, &QToolButton::clicked, this,
             [this] { transport_.MediaPlayer1Click(false); });
     transport_.Datei_laden = [this] { admission_.Datei_laden(); };
+    transport_.portabfrage = [this] { pedal_.portabfrage(); };
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_.Laden1, &QAction::triggered, this, [this] { admission_.Datei_laden(); });
     connect(ui_.Datei1, &QMenu::aboutToShow, this, [this] { admission_.Datei1Click(); });

@@ -8,9 +8,12 @@
 #include "files/RecentFileCommands.h"
 #include "files/RecentFiles.h"
 #include "i18n/Texte.h"
+#include "pedal/PedalDevice.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/audio/Player.h"
+#include "platform/serial/PortNames.h"
+#include "platform/serial/SerialLines.h"
 #include "state/Zustand.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
@@ -22,8 +25,9 @@
 // What the window works through; the defaults are the real desktop ones.
 struct MainWindowServices {
     std::unique_ptr<audio::Player> player;
-    std::unique_ptr<Dialogs> dialogs; // default: Qt's message boxes and file dialog
-    std::unique_ptr<Shell> shell;     // default: the freedesktop shell
+    std::unique_ptr<Dialogs> dialogs;    // default: Qt's message boxes and file dialog
+    std::unique_ptr<Shell> shell;        // default: the freedesktop shell
+    std::unique_ptr<SerialLines> serial; // default: the POSIX serial ports
 };
 
 class TForm1 : public QMainWindow {
@@ -74,6 +78,8 @@ private:
     RecentFiles recent_;
     FileAdmission admission_;
     RecentFileCommands recentCommands_;
+    PortNames portNames_;
+    PedalDevice pedal_;
     QTimer Timer1; // the tick
     QTimer Timer2; // the volume button's lock
     bool destroyed_ = false;

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Builds the Debian package with scripts/package, checks its contents and desktop files,
+# installs it with apt-get, starts the installed program, opens a dictation through the
+# desktop's file association (xdg-open) on the test display, and removes the package again.
+# The machine is left as it was, also when a step fails.
+# Usage: check_package.sh SOURCE_DIR VERSION; exits 77 (skipped) when not root or without apt.
+set -euo pipefail
+src=$1
+version=$2
+id=de.quellmark.Horchwerk
+# The types the program accepts, as its desktop entry announces them.
+mime_types=(audio/x-wav audio/wav audio/vnd.wave audio/mpeg audio/x-ms-wma)
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: installing a package needs root"
+    exit 77
+fi
+if ! command -v apt-get >/dev/null || ! command -v dpkg-deb >/dev/null; then
+    echo "skipped: no apt-get on this machine"
+    exit 77
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    echo "FAIL: no DISPLAY; run through scripts/test or scripts/testenv" >&2
+    exit 1
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 ~ /^.i/ {print $2}' | sort
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/horch-package.XXXXXX")
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300)
+packages_before=
+opener_pid=
+
+# Every process started from our xdg-open carries this mark in its environment.
+marked_pids() {
+    local p
+    for p in /proc/[0-9]*; do
+        { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "HORCH_PACKAGE_CHECK=$work" &&
+            echo "${p#/proc/}"
+    done
+    return 0
+}
+
+cleanup() {
+    local rc=$? pid new
+    for pid in $(marked_pids); do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    [ -n "$opener_pid" ] && wait "$opener_pid" 2>/dev/null
+    if [ -n "$packages_before" ]; then
+        "${apt[@]}" purge horchwerk >>"$work/apt.log" 2>&1 || true
+        # Whatever apt-get brought along goes too.
+        new=$(comm -13 <(echo "$packages_before") <(installed_packages))
+        if [ -n "$new" ]; then
+            echo "removing what the install brought along: $new"
+            # shellcheck disable=SC2086
+            "${apt[@]}" purge $new >>"$work/apt.log" 2>&1 || true
+        fi
+    fi
+    [ "$rc" -ne 0 ] && [ -f "$work/apt.log" ] && tail -n 40 "$work/apt.log" >&2
+    rm -rf "$work"
+    exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+echo "== build"
+bash "$src/scripts/package"
+deb="$src/dist/horchwerk_${version}-1_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "scripts/package left no $deb"
+
+echo "== contents"
+dpkg-deb --contents "$deb" >"$work/contents"
+for path in usr/bin/horch "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
+    "usr/share/icons/hicolor/scalable/apps/$id.svg" usr/share/man/man1/horch.1.gz \
+    usr/share/horchwerk/beispiel-diktat.mp3; do
+    grep -q " \./$path\$" "$work/contents" || fail "$path is not in the package"
+done
+# Nothing but the program and shared data (no test programs, no static library), owned by
+# root, and no folder or file writable by others than root (a umask of 002 would do that).
+awk '$6 !~ /^\.\/usr\/(bin\/(horch)?|share\/.*)?$/ {print "  unexpected: " $6; bad=1}
+     $2 != "root/root" {print "  owner " $2 ": " $6; bad=1}
+     $1 ~ /^d/ && $1 != "drwxr-xr-x" {print "  mode " $1 ": " $6; bad=1}
+     $1 ~ /^-/ && $1 != "-rw-r--r--" && $6 != "./usr/bin/horch" {print "  mode " $1 ": " $6; bad=1}
+     END {exit bad}' "$work/contents" || fail "the package holds the entries above"
+grep -q '^-rwxr-xr-x root/root .* \./usr/bin/horch$' "$work/contents" ||
+    fail "usr/bin/horch is not an executable of root"
+
+echo "== control"
+[ "$(dpkg-deb -f "$deb" Package)" = horchwerk ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# Computed from the program by dpkg-shlibdeps: runtime libraries, never development packages.
+for lib in libqt6widgets6 libavcodec59 libpulse0 libc6; do
+    [[ ", $depends" == *", $lib "* ]] || fail "Depends lacks $lib"
+done
+[[ $depends != *-dev* ]] || fail "Depends names a development package"
+
+echo "== files"
+dpkg-deb -x "$deb" "$work/root"
+share=$work/root/usr/share
+desktop=$share/applications/$id.desktop
+desktop-file-validate "$desktop" | grep -v ': hint: ' || true
+desktop-file-validate "$desktop" >/dev/null || fail "desktop-file-validate"
+appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+# The entry's parts point at what the package holds.
+grep -qx 'Exec=horch %f' "$desktop" || fail "Exec of the desktop entry"
+grep -qx "Icon=$id" "$desktop" || fail "Icon of the desktop entry"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo launches another desktop entry"
+for type in "${mime_types[@]}"; do
+    grep -q "^MimeType=.*\b$type;" "$desktop" || fail "MimeType lacks $type"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    png=$share/icons/hicolor/${size}x$size/apps/$id.png
+    file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "icon $png: $(file -b "$png")"
+done
+file -b "$work/root/usr/bin/horch" | grep -q ', stripped' || fail "usr/bin/horch is not stripped"
+warnings=$(zcat "$share/man/man1/horch.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
+[ -z "$warnings" ] || fail "the man page has warnings: $warnings"
+
+echo "== install"
+packages_before=$(installed_packages)
+"${apt[@]}" install "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install"
+brought=$(comm -13 <(echo "$packages_before") <(installed_packages) | grep -vx horchwerk || true)
+[ -z "$brought" ] || echo "apt-get also installed: $brought"
+
+# A private session: no settings of this machine's user are read or written, and no other
+# Horchwerk's instance lock is in the way.
+mkdir -m 700 "$work/home" "$work/run"
+session=(env -u WAYLAND_DISPLAY -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u XDG_SESSION_TYPE
+    -u QT_QPA_PLATFORM HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+    XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/run" HORCH_AUDIO=null)
+
+out=$("${session[@]}" /usr/bin/horch --version) || fail "horch --version failed"
+[[ $out == "horch $version/"* ]] || fail "horch --version printed: $out"
+echo "$out"
+"${session[@]}" /usr/bin/horch --help | grep -q 'FILE' || fail "horch --help names no FILE"
+
+echo "== file association"
+# dpkg's trigger of desktop-file-utils has rebuilt the cache of types and programs.
+for type in "${mime_types[@]}"; do
+    grep -q "^$type=\(.*;\)\?$id.desktop;" /usr/share/applications/mimeinfo.cache ||
+        fail "mimeinfo.cache names no $id for $type"
+done
+default=$("${session[@]}" xdg-mime query default audio/mpeg)
+[ "$default" = "$id.desktop" ] || fail "xdg-mime picks '$default' for audio/mpeg"
+
+# Opened like a double click in a file manager: the path with a space reaches the program whole.
+dictation="$work/Diktat vom Montag.mp3"
+cp /usr/share/horchwerk/beispiel-diktat.mp3 "$dictation"
+# xdg-open without a desktop session runs the program in the foreground: in the background here.
+"${session[@]}" HORCH_PACKAGE_CHECK="$work" xdg-open "$dictation" >"$work/open.log" 2>&1 &
+opener_pid=$!
+pid=
+for ((i = 0; i < 200 && -z "$pid"; i++)); do
+    for p in $(marked_pids); do
+        [ "$(readlink "/proc/$p/exe")" = /usr/bin/horch ] && pid=$p
+    done
+    [ -n "$pid" ] || sleep 0.1
+done
+[ -n "$pid" ] || fail "xdg-open started no /usr/bin/horch: $(cat "$work/open.log")"
+args=$(tr '\0' '\n' <"/proc/$pid/cmdline" | tail -n +2)
+[ "$args" = "$dictation" ] || fail "the program got the arguments: $args"
+window=
+for ((i = 0; i < 200 && -z "$window"; i++)); do
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || sleep 0.1
+done
+[ -n "$window" ] || fail "the installed program showed no window"
+echo "window $window: $(xdotool getwindowname "$window")"
+kill -TERM "$pid"
+for ((i = 0; i < 100; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end on SIGTERM"
+wait "$opener_pid" || true
+opener_pid=
+
+echo "== remove"
+"${apt[@]}" purge horchwerk >>"$work/apt.log" 2>&1 || fail "apt-get purge"
+[ ! -e /usr/bin/horch ] || fail "/usr/bin/horch is still there"
+[ ! -e /usr/share/horchwerk ] || fail "/usr/share/horchwerk is still there"
+! grep -q "$id" /usr/share/applications/mimeinfo.cache || fail "mimeinfo.cache still names $id"
+echo "package built, checked, installed, opened and removed"

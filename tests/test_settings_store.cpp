@@ -1,0 +1,710 @@
+// The settings store: defaults, round trips, window placement, recent entries, unusable values,
+// damaged files, failed and killed saves, and the removal of leftover update files.
+#include "files/RecentFiles.h"
+#include "i18n/Texte.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
+#include "state/Zustand.h"
+#include "ui_TForm1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+using Flag = bool Zustand::*;
+Q_DECLARE_METATYPE(Flag)
+
+namespace {
+
+constexpr char kKeepSavingArgument[] = "--keep-saving";
+const QSize kWindowSize(279, 410);
+
+// What a load produces, as lines "name=value", so that a difference reads plainly.
+struct Loaded {
+    Zustand zustand;
+    QPoint position;
+    QString serverHost;
+    QMap<QString, QString> ports;
+
+    QStringList lines() const {
+        const Zustand& z = zustand;
+        QStringList result;
+        for (int i = 0; i < Zustand::kLetzteAnzahl; ++i)
+            result << QStringLiteral("entry %1=%2 @%3")
+                          .arg(i + 1)
+                          .arg(z.letzteDateien[i])
+                          .arg(z.letzteMarken[i]);
+        result << QStringLiteral("Ruecksprung=%1").arg(z.Ruecksprung)
+               << QStringLiteral("HotKeys=%1 %2 %3 %4")
+                      .arg(z.HotKeyRueck, z.HotKeyPlay, z.HotKeyStop, z.HotKeyIndex)
+               << QStringLiteral("wiederladen=%1").arg(z.wiederladen)
+               << QStringLiteral("aktuellesFile=") + z.aktuellesFile
+               << QStringLiteral("markeladen=%1").arg(z.markeladen)
+               << QStringLiteral("markespeichern=%1").arg(z.markespeichern)
+               << QStringLiteral("pedalschalter=%1").arg(z.pedalschalter)
+               << QStringLiteral("kompatibel=%1").arg(z.kompatibel)
+               << QStringLiteral("pedalport=") + z.pedalport
+               << QStringLiteral("position=%1,%2").arg(position.x()).arg(position.y())
+               << QStringLiteral("Server/Host=") + serverHost;
+        for (auto it = ports.cbegin(); it != ports.cend(); ++it)
+            result << it.key() + QLatin1Char('=') + it.value();
+        return result;
+    }
+};
+using Expectation = std::function<void(Loaded&)>;
+
+// A store on a settings file, a program folder and a data folder under one temporary folder.
+struct Rig {
+    QTemporaryDir dir;
+    QWidget window;
+    Zustand zustand;
+    std::function<void()> tidy; // the real Files_ordnen where a test needs one
+    int tidied = 0;
+    SettingsStore store;
+
+    Rig()
+        : store(zustand, window,
+                [this] {
+                    ++tidied;
+                    if (tidy)
+                        tidy();
+                },
+                {file(), {programFolder(), dataFolder()}}) {
+        window.setFixedSize(kWindowSize);
+    }
+
+    QString file() const { return dir.filePath(QStringLiteral("config/Quellmark/Horchwerk.conf")); }
+    QString programFolder() const { return dir.filePath(QStringLiteral("program")); }
+    QString dataFolder() const { return dir.filePath(QStringLiteral("data")); }
+
+    // An existing file under the temporary folder.
+    QString realFile(const QString& name) const {
+        QDir().mkpath(dir.filePath(QStringLiteral("files")));
+        const QString path = dir.filePath(QStringLiteral("files/") + name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    // Values as a hand edit or an earlier run left them; an invalid value removes its name.
+    void write(const QVariantMap& values) const {
+        QSettings settings(file(), QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it.value().isValid())
+                settings.setValue(it.key(), it.value());
+            else
+                settings.remove(it.key());
+        }
+        settings.sync();
+    }
+    void writeBytes(const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(file()).path());
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray bytes() const {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QVariant stored(const QString& name) const {
+        return QSettings(file(), QSettings::IniFormat).value(name);
+    }
+    QStringList storedNames() const {
+        QStringList names = QSettings(file(), QSettings::IniFormat).allKeys();
+        names.sort();
+        return names;
+    }
+
+    // Loads into a run state as the main window's creation leaves it.
+    SettingsLoadReport load() {
+        zustand = Zustand{};
+        return store.iniladen();
+    }
+    Loaded loaded() const {
+        return {zustand, window.pos(), store.serverHost(), store.portOverrides()};
+    }
+};
+
+// A complete set of values unlike every default; `variant` changes each of them.
+void fillWithoutDefaults(Zustand& z, QWidget& window, int variant) {
+    for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
+        z.letzteDateien[i] = QStringLiteral("/diktate/%1/Brief %2.mp3").arg(variant).arg(i + 1);
+        z.letzteMarken[i] = 100 * variant + i + 1;
+    }
+    z.Ruecksprung = 10 + variant;
+    z.HotKeyRueck = QStringLiteral("F%1").arg(6 + variant);
+    z.HotKeyPlay = QStringLiteral("F%1").arg(8 + variant);
+    z.HotKeyStop = QStringLiteral("---");
+    z.HotKeyIndex = QStringLiteral("F11");
+    z.wiederladen = true;
+    z.aktuellesFile = z.letzteDateien[variant % Zustand::kLetzteAnzahl];
+    z.markeladen = z.markespeichern = false;
+    z.pedalschalter = true;
+    z.kompatibel = false;
+    window.move(30 + variant, 40 + variant);
+}
+
+// Keeps saving one of two complete sets after the other until it is killed.
+int keepSaving(const QString& file) {
+    QWidget window;
+    window.setFixedSize(kWindowSize);
+    Zustand zustand;
+    SettingsStore store(zustand, window, [] {}, {file, {}});
+    for (int round = 0;; ++round) {
+        fillWithoutDefaults(zustand, window, round % 2);
+        if (!store.inispeichern())
+            return 1;
+        if (round == 0) {
+            fputs("saved\n", stdout);
+            fflush(stdout);
+        }
+    }
+}
+
+// Makes every file write beyond a few bytes fail, as on a full disk, while it lives.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved_;
+        tiny.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// Sets a variable of the environment while it lives, then puts back what was there.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const QString& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvironmentVariable() {
+        if (wasSet_)
+            qputenv(name_, previous_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray previous_;
+};
+
+} // namespace
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartUsesDefaultsAndSaveWritesEveryValue() {
+        Rig rig;
+        rig.zustand.pedalport = QStringLiteral("COM3");
+        rig.zustand.wiederladen = rig.zustand.markeladen = rig.zustand.pedalschalter = false;
+        rig.zustand.letzteDateien[0] = QStringLiteral("/vorher.mp3");
+        rig.zustand.letzteMarken[0] = 9;
+        rig.zustand.HotKeyPlay = QStringLiteral("F9");
+
+        const SettingsLoadReport report = rig.store.iniladen();
+
+        QVERIFY(report.clean());
+        QCOMPARE(rig.tidied, 1);
+        Loaded expected{Zustand{}, rig.window.pos(), QString::fromLatin1(kDefaultServerHost), {}};
+        QCOMPARE(rig.loaded().lines(), expected.lines());
+        QVERIFY(!QFile::exists(rig.file()));
+
+        rig.window.move(12, 34);
+        QVERIFY(rig.store.inispeichern());
+
+        const QStringList names = {"HotKeyIndex",
+                                   "HotKeyPlay",
+                                   "HotKeyRueck",
+                                   "HotKeyStop",
+                                   "Markierung automatisch laden",
+                                   "Markierung automatisch speichern",
+                                   "Pedale als Schalter",
+                                   "Ruecksprung",
+                                   "Server/Host",
+                                   "Windows left",
+                                   "Windows top",
+                                   "aktuell bearbeitetes File",
+                                   "kompatibler Modus",
+                                   "letzte bearbeitete Datei wiederladen"};
+        QCOMPARE(rig.storedNames(), names);
+        const QList<std::pair<const char*, QString>> values = {
+            {"Windows left", "12"},
+            {"Windows top", "34"},
+            {"Ruecksprung", "6"},
+            {"HotKeyRueck", "F2"},
+            {"HotKeyPlay", "F4"},
+            {"HotKeyStop", "F3"},
+            {"HotKeyIndex", "F5"},
+            {"letzte bearbeitete Datei wiederladen", "1"},
+            {"aktuell bearbeitetes File", ""},
+            {"Markierung automatisch laden", "1"},
+            {"Markierung automatisch speichern", "1"},
+            {"Pedale als Schalter", "0"},
+            {"kompatibler Modus", "1"},
+            {"Server/Host", kDefaultServerHost}};
+        for (const auto& [name, value] : values)
+            QCOMPARE(rig.stored(name).toString(), value);
+    }
+
+    // Paths with the characters that the file format quotes or escapes, markers up to 32 bits.
+    void roundTripKeepsEveryValue() {
+        Rig rig;
+        rig.write({{"Server/Host", "https://diktat.example.org:8443"},
+                   {"Schnittstellen/COM3", "/dev/ttyACM0"},
+                   {"Schnittstellen/COM8", "/dev/serial/by-id/usb-Fuss, Pedal=1;x"}});
+        rig.load();
+        Zustand& z = rig.zustand;
+        const QStringList names = {"Müller, Teil 2.mp3", "; \"zitat\" = x.wav", "@home.wma",
+                                   " leerzeichen .mp3", "zeile\nbruch\\pfad.wav"};
+        for (int i = 0; i < Zustand::kLetzteAnzahl; ++i)
+            z.letzteDateien[i] = rig.realFile(names[i]);
+        z.letzteMarken = {0, 754, 1, 2147483647, 59};
+        z.aktuellesFile = z.letzteDateien[1];
+        z.Ruecksprung = 17;
+        z.HotKeyRueck = QStringLiteral("F11");
+        z.HotKeyPlay = QStringLiteral("---");
+        z.HotKeyStop = QStringLiteral("F7");
+        z.HotKeyIndex = QStringLiteral("F10");
+        z.markeladen = z.markespeichern = z.kompatibel = false;
+        z.pedalschalter = true;
+        rig.window.move(37, 41);
+        const Loaded saved = rig.loaded();
+
+        QVERIFY(rig.store.inispeichern());
+        rig.window.move(0, 0);
+        const SettingsLoadReport report = rig.load();
+
+        QVERIFY(report.clean());
+        QCOMPARE(rig.loaded().lines(), saved.lines());
+        QCOMPARE(rig.store.portOverrides().value("COM8"), "/dev/serial/by-id/usb-Fuss, Pedal=1;x");
+    }
+
+    void emptyEntryLeavesWhatAnEarlierRunStored() {
+        Rig rig;
+        rig.write(
+            {{"letzte bearbeitete Datei 2", "/frueher.mp3"}, {"letzte bearbeitete Datei 2m", 77}});
+        rig.zustand.letzteDateien = {"/a.mp3", "", "/c.mp3", "", ""};
+        rig.zustand.letzteMarken = {1, 0, 3, 0, 0};
+
+        QVERIFY(rig.store.inispeichern());
+
+        QCOMPARE(rig.stored("letzte bearbeitete Datei 2").toString(), "/frueher.mp3");
+        QCOMPARE(rig.stored("letzte bearbeitete Datei 2m").toString(), "77");
+        QCOMPARE(rig.stored("letzte bearbeitete Datei 3m").toString(), "3");
+        QVERIFY(!rig.stored("letzte bearbeitete Datei 4").isValid());
+        QVERIFY(!rig.stored("letzte bearbeitete Datei 4m").isValid());
+    }
+
+    // Positions relative to the window's screen; "centre" is the centred edge.
+    void placementKeepsTheWindowOnItsScreen_data() {
+        QTest::addColumn<QVariant>("left");
+        QTest::addColumn<QVariant>("top");
+        QTest::addColumn<QPoint>("ownPosition");
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const int w = screen.width(), h = screen.height();
+        const int cx = (w - kWindowSize.width()) / 2, cy = (h - kWindowSize.height()) / 2;
+        const QVariant none;
+        const QPoint somewhere(5, 6);
+        QTest::newRow("left -40 centres, top kept")
+            << QVariant(-40) << QVariant(100) << somewhere << QPoint(cx, 100);
+        QTest::newRow("left 0 kept") << QVariant(0) << QVariant(0) << somewhere << QPoint(0, 0);
+        QTest::newRow("left width-20 kept")
+            << QVariant(w - 20) << QVariant(100) << somewhere << QPoint(w - 20, 100);
+        QTest::newRow("left width-19 centres")
+            << QVariant(w - 19) << QVariant(100) << somewhere << QPoint(cx, 100);
+        QTest::newRow("top -1 centres, left kept")
+            << QVariant(50) << QVariant(-1) << somewhere << QPoint(50, cy);
+        QTest::newRow("top height-20 kept")
+            << QVariant(50) << QVariant(h - 20) << somewhere << QPoint(50, h - 20);
+        QTest::newRow("top height-19 centres")
+            << QVariant(50) << QVariant(h - 19) << somewhere << QPoint(50, cy);
+        QTest::newRow("32-bit extremes centre")
+            << QVariant(INT_MIN) << QVariant(INT_MAX) << somewhere << QPoint(cx, cy);
+        QTest::newRow("nothing stored, own place kept")
+            << none << none << QPoint(70, 80) << QPoint(70, 80);
+        QTest::newRow("nothing stored, own place off the screen centres")
+            << none << none << QPoint(-300, h) << QPoint(cx, cy);
+    }
+    void placementKeepsTheWindowOnItsScreen() {
+        QFETCH(QVariant, left);
+        QFETCH(QVariant, top);
+        QFETCH(QPoint, ownPosition);
+        QFETCH(QPoint, expected);
+        Rig rig;
+        QCOMPARE(rig.window.screen()->geometry(), QGuiApplication::primaryScreen()->geometry());
+        rig.write({{"Windows left", left}, {"Windows top", top}});
+        rig.window.move(ownPosition);
+
+        rig.load();
+
+        QCOMPARE(rig.window.pos(), expected);
+    }
+
+    // A second screen to the right of the first: its own edges count, not those of the first.
+    void placementOnAScreenThatDoesNotStartAtZero_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("far edge kept") << QPoint(1920 + 1260, 1004) << QPoint(1920 + 1260, 1004);
+        QTest::newRow("one more centres")
+            << QPoint(1920 + 1261, 1005) << QPoint(1920 + 500, (1024 - 410) / 2);
+        QTest::newRow("left of it centres") << QPoint(100, 0) << QPoint(1920 + 500, 0);
+    }
+    void placementOnAScreenThatDoesNotStartAtZero() {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, expected);
+        QCOMPARE(keptOnScreen(stored, kWindowSize, QRect(1920, 0, 1280, 1024)), expected);
+    }
+
+    void flagReadsTrueWhenNotZeroAndIsWrittenAsOneOrZero_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Flag>("flag");
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<bool>("expected");
+        const QList<std::pair<QString, Flag>> flags = {
+            {"letzte bearbeitete Datei wiederladen", &Zustand::wiederladen},
+            {"Markierung automatisch laden", &Zustand::markeladen},
+            {"Markierung automatisch speichern", &Zustand::markespeichern},
+            {"Pedale als Schalter", &Zustand::pedalschalter},
+            {"kompatibler Modus", &Zustand::kompatibel}};
+        for (const auto& [name, flag] : flags) {
+            for (const char* text : {"2", "0", "-1"}) {
+                QTest::addRow("%s = %s", qPrintable(name), text)
+                    << name << flag << QString(text) << (QByteArray(text) != "0");
+            }
+        }
+    }
+    void flagReadsTrueWhenNotZeroAndIsWrittenAsOneOrZero() {
+        QFETCH(QString, name);
+        QFETCH(Flag, flag);
+        QFETCH(QString, storedText);
+        QFETCH(bool, expected);
+        Rig rig;
+        rig.write({{name, storedText}});
+
+        QVERIFY(rig.load().clean());
+        QCOMPARE(rig.zustand.*flag, expected);
+        QVERIFY(rig.store.inispeichern());
+
+        QCOMPARE(rig.stored(name).toString(), expected ? "1" : "0");
+    }
+
+    void reopeningOffLeavesTheCurrentFileUnreadAndSavesItEmpty() {
+        Rig rig;
+        rig.write({{"letzte bearbeitete Datei wiederladen", 0},
+                   {"aktuell bearbeitetes File", "/diktat.mp3"}});
+
+        rig.load();
+        QCOMPARE(rig.zustand.aktuellesFile, QString());
+
+        rig.zustand.aktuellesFile = QStringLiteral("/offen.mp3");
+        QVERIFY(rig.store.inispeichern());
+        QCOMPARE(rig.stored("aktuell bearbeitetes File").toString(), QString());
+    }
+
+    // Through the real tidy: "a" and "b" are files, "weg" is gone, "ordner" is a folder and
+    // "gesperrt" a file nobody may read; a name is stored with its marker as "name@marker".
+    void recentEntriesAreTidiedAfterLoading_data() {
+        QTest::addColumn<QStringList>("storedEntries");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("entry 2 absent closes up")
+            << QStringList{"a@11", "", "b@33"} << QStringList{"a@11", "b@33", "", "", ""};
+        QTest::newRow("gone file and folder leave with their markers")
+            << QStringList{"weg@44", "a@11", "ordner@55", "b@33"}
+            << QStringList{"a@11", "b@33", "", "", ""};
+        QTest::newRow("a repeat leaves")
+            << QStringList{"a@11", "a@22", "b@33"} << QStringList{"a@11", "b@33", "", "", ""};
+        QTest::newRow("an unreadable file stays a file")
+            << QStringList{"gesperrt@7"} << QStringList{"gesperrt@7", "", "", "", ""};
+    }
+    void recentEntriesAreTidiedAfterLoading() {
+        QFETCH(QStringList, storedEntries);
+        QFETCH(QStringList, expected);
+        Rig rig;
+        QMainWindow mainWindow;
+        Ui::TForm1 form;
+        form.setupUi(&mainWindow);
+        RecentFiles recent(rig.zustand, form);
+        rig.tidy = [&recent] { recent.Files_ordnen(); };
+        QVariantMap values;
+        for (int i = 0; i < storedEntries.size(); ++i) {
+            const QStringList parts = storedEntries[i].split('@');
+            if (parts.size() != 2)
+                continue;
+            const QString name = QStringLiteral("letzte bearbeitete Datei %1").arg(i + 1);
+            values[name] = rig.dir.filePath("files/" + parts[0]);
+            values[name + 'm'] = parts[1].toInt();
+        }
+        rig.realFile("a");
+        rig.realFile("b");
+        QFile(rig.realFile("gesperrt")).setPermissions(QFileDevice::Permissions());
+        QDir().mkpath(rig.dir.filePath("files/ordner"));
+        rig.write(values);
+
+        rig.load();
+
+        QStringList entries;
+        for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
+            const QString& path = rig.zustand.letzteDateien[i];
+            const int marke = rig.zustand.letzteMarken[i];
+            // A free entry shows only a marker it should not have.
+            entries << (path.isEmpty() && marke == 0
+                            ? QString()
+                            : QFileInfo(path).fileName() + '@' + QString::number(marke));
+        }
+        QCOMPARE(entries, expected);
+    }
+
+    // Over a complete valid file, one value is replaced; only that one takes its default.
+    void unusableValueTakesItsDefaultAndTheRestLoads_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value"); // invalid: the value is absent
+        QTest::addColumn<QStringList>("reported");
+        QTest::addColumn<Expectation>("expect");
+        auto row = [](const char* title, const QString& name, const QVariant& value, bool reported,
+                      Expectation expect) {
+            QTest::newRow(title) << name << value << (reported ? QStringList{name} : QStringList{})
+                                 << expect;
+        };
+        const Expectation ruecksprung6 = [](Loaded& l) { l.zustand.Ruecksprung = 6; };
+        row("Ruecksprung as text", "Ruecksprung", "abc", true, ruecksprung6);
+        row("Ruecksprung beyond 32 bits", "Ruecksprung", "99999999999", true, ruecksprung6);
+        row("Ruecksprung empty", "Ruecksprung", "", true, ruecksprung6);
+        row("Ruecksprung as a fraction", "Ruecksprung", "7.5", true, ruecksprung6);
+        row("flag as text", "kompatibler Modus", "abc", true,
+            [](Loaded& l) { l.zustand.kompatibel = true; });
+        row("flag of 2^32, which cut to 32 bits is 0", "Markierung automatisch laden", "4294967296",
+            true, [](Loaded& l) { l.zustand.markeladen = true; });
+        row("flag as a list", "Pedale als Schalter", QStringList{"1", "1"}, true,
+            [](Loaded& l) { l.zustand.pedalschalter = false; });
+        row("key name as a list", "HotKeyPlay", QStringList{"F6", "F7"}, true,
+            [](Loaded& l) { l.zustand.HotKeyPlay = "F4"; });
+        row("key name as a typed value", "HotKeyIndex", QRect(1, 2, 3, 4), true,
+            [](Loaded& l) { l.zustand.HotKeyIndex = "F5"; });
+        row("marker as text", "letzte bearbeitete Datei 2m", "abc", true,
+            [](Loaded& l) { l.zustand.letzteMarken[1] = 0; });
+        row("marker below 0", "letzte bearbeitete Datei 3m", "-3", true,
+            [](Loaded& l) { l.zustand.letzteMarken[2] = 0; });
+        row("marker absent", "letzte bearbeitete Datei 1m", QVariant(), false,
+            [](Loaded& l) { l.zustand.letzteMarken[0] = 0; });
+        row("path as a list", "letzte bearbeitete Datei 2", QStringList{"/a", "b.mp3"}, true,
+            [](Loaded& l) {
+                l.zustand.letzteDateien[1].clear();
+                l.zustand.letzteMarken[1] = 0;
+            });
+        row("left edge as text keeps the window's own", "Windows left", "links", true,
+            [](Loaded& l) { l.position.setX(3); });
+        row("current file as a list", "aktuell bearbeitetes File", QStringList{"/a", "b"}, true,
+            [](Loaded& l) { l.zustand.aktuellesFile.clear(); });
+        row("server as a list", "Server/Host", QStringList{"https://a", "b"}, true,
+            [](Loaded& l) { l.serverHost = QString::fromLatin1(kDefaultServerHost); });
+        row("port device as a list", "Schnittstellen/COM2", QStringList{"/dev/a", "b"}, true,
+            [](Loaded& l) { l.ports.remove("COM2"); });
+    }
+    void unusableValueTakesItsDefaultAndTheRestLoads() {
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QFETCH(QStringList, reported);
+        QFETCH(Expectation, expect);
+        Rig rig;
+        rig.write({{"Server/Host", "https://diktat.example.org"},
+                   {"Schnittstellen/COM2", "/dev/ttyACM1"}});
+        rig.load();
+        fillWithoutDefaults(rig.zustand, rig.window, 1);
+        QVERIFY(rig.store.inispeichern());
+        Loaded expected = rig.loaded();
+        expect(expected);
+        rig.write({{name, value}});
+        const QByteArray asFound = rig.bytes();
+        rig.window.move(3, 4);
+        rig.tidied = 0;
+        if (!reported.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("defaults used for"));
+
+        const SettingsLoadReport report = rig.load();
+
+        QCOMPARE(rig.loaded().lines(), expected.lines());
+        QCOMPARE(report.unusableValues, reported);
+        QCOMPARE(rig.tidied, 1);
+        if (!reported.isEmpty()) {
+            QFile copy(report.keptCopy);
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), asFound);
+        }
+    }
+
+    void damagedFileLoadsWhatItCanAndTheNextSaveMendsIt() {
+        Rig rig;
+        const QByteArray damaged = QByteArray("[General]\n"
+                                              "a line without an equals sign\n"
+                                              "HotKeyRueck=F7\n"
+                                              "Ruecksprung=12\n"
+                                              "Ruecksprung=14\n"
+                                              "\x01\x02\xff\xfe binary") +
+                                   '\0' +
+                                   "junk\n"
+                                   "=a value without a name\n"
+                                   "Windows%20left=99999999999999999999\n"
+                                   "letzte%20bearbeitete%20Datei%201m=-7\n" +
+                                   QByteArray(100000, 'x') +
+                                   "\n"
+                                   "[a section without its bracket\n"
+                                   "HotKeyStop=F9\n";
+        rig.writeBytes(damaged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+
+        const SettingsLoadReport report = rig.load();
+
+        QCOMPARE(report.fileStatus, QSettings::FormatError);
+        QCOMPARE(report.unusableValues, QStringList{"Windows left"});
+        QCOMPARE(rig.zustand.HotKeyRueck, "F7");
+        QCOMPARE(rig.zustand.Ruecksprung, 14);
+        QCOMPARE(rig.zustand.HotKeyStop, "F3");
+        QCOMPARE(rig.tidied, 1);
+        QFile copy(report.keptCopy);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), damaged);
+
+        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.load().clean());
+        QCOMPARE(rig.zustand.HotKeyRueck, "F7");
+        QCOMPARE(rig.zustand.Ruecksprung, 14);
+    }
+
+    void failedSaveIsReportedAndKeepsTheFile_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("disk full") << "full";
+        QTest::newRow("disk full, file with lines that do not parse") << "full damaged";
+        QTest::newRow("its folder cannot be made") << "blocked folder";
+        QTest::newRow("the file is a folder") << "folder";
+    }
+    void failedSaveIsReportedAndKeepsTheFile() {
+        QFETCH(QString, how);
+        Rig rig;
+        if (how.startsWith("full"))
+            rig.writeBytes(QByteArray("[General]\nHotKeyRueck=F7\n") +
+                           (how.endsWith("damaged") ? "no equals sign\n" : ""));
+        else if (how == "folder")
+            QDir().mkpath(rig.file());
+        else if (QDir().mkpath(rig.dir.filePath("config")))
+            QFile(QFileInfo(rig.file()).path()).open(QIODevice::WriteOnly);
+        const QByteArray before = rig.bytes();
+        fillWithoutDefaults(rig.zustand, rig.window, 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be saved"));
+
+        bool saved = true;
+        if (how.startsWith("full")) {
+            FullDisk full;
+            saved = rig.store.inispeichern();
+        } else {
+            saved = rig.store.inispeichern();
+        }
+
+        QVERIFY(!saved);
+        QCOMPARE(rig.bytes(), before);
+    }
+
+    // A child keeps saving two complete sets in turn and is killed at random moments; the
+    // file must hold one whole set every time.
+    void killedSaveLeavesAWholeFile() {
+        Rig rig;
+        QStringList sets[2];
+        for (int variant : {0, 1}) {
+            fillWithoutDefaults(rig.zustand, rig.window, variant);
+            sets[variant] = rig.loaded().lines();
+        }
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {kKeepSavingArgument, rig.file()});
+            QVERIFY(child.waitForReadyRead(10000));
+            QThread::usleep(QRandomGenerator::global()->bounded(20000));
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            // Killed between creating its lock and writing its process id into it, a writer
+            // leaves an empty lock that Qt takes as stale only after 30 s; a lock with the id
+            // of a dead writer is taken over at once, by the next child.
+            if (QFileInfo(rig.file() + ".lock").size() == 0)
+                QFile::remove(rig.file() + ".lock");
+
+            const SettingsLoadReport report = rig.load();
+
+            QVERIFY2(report.clean(), qPrintable(report.unusableValues.join(", ")));
+            const QStringList lines = rig.loaded().lines();
+            QVERIFY2(lines == sets[0] || lines == sets[1], qPrintable(lines.join('\n')));
+        }
+        // A lock left by a killed writer does not stand in the way of the next save.
+        QVERIFY(rig.store.inispeichern());
+    }
+
+    void leftoverUpdateFilesAreDeletedFromBothFolders() {
+        Rig rig;
+        const QStringList leftovers = {"update.ini", "updater.exe", "horch.ini"};
+        const QStringList others = {"horchupd.exe", "horch", "notiz.txt"};
+        for (const QString& folder : {rig.programFolder(), rig.dataFolder()}) {
+            QDir().mkpath(folder);
+            for (const QString& name : leftovers + others) {
+                QFile f(QDir(folder).filePath(name));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("[version]\ninfo=999\n\x01garbage");
+                f.setPermissions(QFileDevice::ReadOwner);
+            }
+        }
+
+        rig.load();
+
+        for (const QString& folder : {rig.programFolder(), rig.dataFolder()}) {
+            QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+                     QStringList({"horch", "horchupd.exe", "notiz.txt"}));
+        }
+    }
+
+    void standardPlacesFollowTheDesktopFolders() {
+        QTemporaryDir home;
+        const EnvironmentVariable config("XDG_CONFIG_HOME", home.filePath("c"));
+        const EnvironmentVariable data("XDG_DATA_HOME", home.filePath("d"));
+
+        const SettingsStore::Locations standard = SettingsStore::Locations::standard();
+
+        QCOMPARE(standard.settingsFile, home.filePath("c/Quellmark/Horchwerk.conf"));
+        QCOMPARE(standard.updateFolders, QStringList({QCoreApplication::applicationDirPath(),
+                                                      home.filePath("d/Quellmark/Horchwerk")}));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], kKeepSavingArgument) == 0)
+        return keepSaving(QString::fromLocal8Bit(argv[2]));
+    TestSettingsStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_settings_store.moc"

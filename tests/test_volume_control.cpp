@@ -1,0 +1,178 @@
+// The volume button: the lock of four ticks, the toggle, the not-found message; and the desktop
+// volume control found, started and closed through stand-in programs.
+#include "extras/DesktopVolumeProgram.h"
+#include "extras/VolumeControl.h"
+#include "extras/VolumeProgram.h"
+#include "i18n/Texte.h"
+#include "state/Zustand.h"
+#include "support/FakeDialogs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+
+namespace {
+
+class FakeVolumeProgram : public VolumeProgram {
+public:
+    bool open = false;
+    bool installed = true;
+    QStringList calls; // "close", "start"
+
+    bool isOpen() override { return open; }
+    void close() override { calls << QStringLiteral("close"); }
+    bool start() override {
+        calls << QStringLiteral("start");
+        return installed;
+    }
+};
+
+struct Rig {
+    Zustand z;
+    QTimer timer2;
+    FakeVolumeProgram program;
+    FakeDialogs dialogs;
+    Texte texte;
+    VolumeControl volume{z, timer2, program, dialogs, texte};
+
+    Rig() { texte.Texte_laden(QStringLiteral("Deutsch")); }
+};
+
+// A stand-in volume control: leaves "<its path>.started" and runs until it is sent SIGTERM.
+void writeStandIn(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n: > \"$0.started\"\ntrap 'kill $! 2>/dev/null; exit 0' TERM\n"
+               "/bin/sleep 30 &\nwait\n");
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+}
+
+// Alive and not a zombie waiting for a parent that never reaps it.
+bool alive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && close + 2 < line.size() && line.at(close + 2) != 'Z';
+}
+
+} // namespace
+
+class VolumeControlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lockIgnoresClicksUntilTheFourthTick() {
+        Rig rig;
+        rig.volume.BitBtn1Click();
+        QCOMPARE(rig.z.lautstaerkesperre, 1);
+        QVERIFY(rig.timer2.isActive());
+        QCOMPARE(rig.timer2.interval(), 100);
+
+        for (int expected : {2, 3, 4}) {
+            rig.volume.BitBtn1Click();
+            rig.volume.Timer2Timer();
+            QCOMPARE(rig.z.lautstaerkesperre, expected);
+            QVERIFY(rig.timer2.isActive());
+        }
+        rig.volume.BitBtn1Click();
+        QCOMPARE(rig.program.calls, QStringList{"start"});
+
+        rig.volume.Timer2Timer();
+        QCOMPARE(rig.z.lautstaerkesperre, 0);
+        QVERIFY(!rig.timer2.isActive());
+        rig.program.open = true;
+        rig.volume.BitBtn1Click();
+        QCOMPARE(rig.program.calls, (QStringList{"start", "close"}));
+    }
+
+    void clickToggles_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList none;
+        QTest::newRow("open: closed") << true << true << QStringList{"close"} << none;
+        QTest::newRow("closed: started") << false << true << QStringList{"start"} << none;
+        QTest::newRow("none installed: told")
+            << false << false << QStringList{"start"}
+            << QStringList{"message: Die Lautstärke-Steuerung wurde leider nicht gefunden."};
+    }
+    void clickToggles() {
+        QFETCH(bool, open);
+        QFETCH(bool, installed);
+        QFETCH(QStringList, calls);
+        QFETCH(QStringList, shown);
+        Rig rig;
+        rig.program.open = open;
+        rig.program.installed = installed;
+        rig.volume.BitBtn1Click();
+        QCOMPARE(rig.program.calls, calls);
+        QCOMPARE(rig.dialogs.shown, shown);
+        QCOMPARE(rig.z.lautstaerkesperre, 1); // the lock runs after every click
+    }
+
+    // Through the real process table: ours is found by its id, the user's by its name.
+    void desktopProgramStartsFindsAndCloses() {
+        QTemporaryDir bin;
+        writeStandIn(bin.filePath("pavucontrol"));
+        DesktopVolumeProgram program({bin.path()});
+        QVERIFY(!program.isOpen());
+
+        QVERIFY(program.start());
+        QVERIFY(program.isOpen());
+        program.close();
+        QTRY_VERIFY(!program.isOpen());
+
+        qint64 usersOwn = 0;
+        QVERIFY(QProcess::startDetached(bin.filePath("pavucontrol"), {}, QString(), &usersOwn));
+        QVERIFY(program.isOpen());
+        program.close();
+        QTRY_VERIFY(!alive(usersOwn));
+        QVERIFY(!program.isOpen());
+    }
+
+    void desktopProgramChoosesTheFirstInstalled() {
+        QTemporaryDir bin;
+        writeStandIn(bin.filePath("gnome-control-center"));
+        writeStandIn(bin.filePath("pavucontrol-qt"));
+        DesktopVolumeProgram program({bin.path()});
+        QVERIFY(program.start());
+        QTRY_VERIFY(QFile::exists(bin.filePath("pavucontrol-qt.started")));
+        QVERIFY(!QFile::exists(bin.filePath("gnome-control-center.started")));
+        program.close();
+        QTRY_VERIFY(!program.isOpen());
+    }
+
+    // A whole settings program that the user opened is none of the button's business.
+    void settingsProgramIsClosedOnlyWhenWeStartedIt() {
+        QTemporaryDir bin;
+        writeStandIn(bin.filePath("gnome-control-center"));
+        DesktopVolumeProgram program({bin.path()});
+        qint64 usersOwn = 0;
+        QVERIFY(QProcess::startDetached(bin.filePath("gnome-control-center"), {}, QString(),
+                                        &usersOwn));
+        QVERIFY(!program.isOpen());
+        QVERIFY(program.start());
+        QVERIFY(program.isOpen());
+        program.close();
+        QTRY_VERIFY(!program.isOpen());
+        QVERIFY(alive(usersOwn));
+        ::kill(pid_t(usersOwn), SIGTERM);
+    }
+
+    void desktopProgramNoneInstalled() {
+        QTemporaryDir empty;
+        DesktopVolumeProgram program({empty.path()});
+        QVERIFY(!program.start());
+        QVERIFY(!program.isOpen());
+    }
+};
+
+QTEST_MAIN(VolumeControlTest)
+#include "test_volume_control.moc"

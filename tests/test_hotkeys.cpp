@@ -297,7 +297,7 @@ private slots:
         hotkeys.Hotkey_initialisieren();
 
         fixtures::DesktopSession::run(QStringLiteral("xdotool"),
-                                      {"keydown", "F9", "sleep", "1.5", "keyup", "F9"});
+                                      {"keydown", "F9", "sleep", "1", "keyup", "F9"});
         press(QStringLiteral("F10"));
 
         QTRY_COMPARE(commands.called, (QStringList{"play", "rueck"}));

@@ -1,0 +1,38 @@
+// System-wide keys on X11: passive grabs on the root window over a connection of our own.
+#pragma once
+
+#include "platform/HotkeyService.h"
+
+#include <QByteArray>
+#include <map>
+#include <set>
+
+struct _XDisplay;
+class QSocketNotifier;
+
+class X11HotkeyService : public HotkeyService {
+    Q_OBJECT
+
+public:
+    // Connects to `displayName` (empty: $DISPLAY). In a Wayland session the root window of
+    // XWayland sees keys only while an X program has the focus, so the service stays unavailable.
+    explicit X11HotkeyService(const QByteArray& displayName = {},
+                              bool waylandSession = isWaylandSession(), QObject* parent = nullptr);
+    ~X11HotkeyService() override;
+
+    static bool isWaylandSession();
+
+    bool available() const override { return display_ != nullptr; }
+    bool registerKey(int identifier, quint32 keysym) override;
+    void withdraw(int identifier) override;
+
+private:
+    bool grab(unsigned keycode);
+    void ungrab(unsigned keycode);
+    void readEvents();
+
+    _XDisplay* display_ = nullptr;
+    QSocketNotifier* notifier_ = nullptr;
+    std::map<int, unsigned> keycodes_; // identifier -> keycode, one keycode per identifier
+    std::set<unsigned> held_;          // bound keys that are down; a second press is a repeat
+};

@@ -104,7 +104,9 @@ class TinyHttpServer : public QObject {
 public:
     QHash<QString, QByteArray> files;
     QSet<QString> stalled;
-    int pieces = 1; // bodies in this many writes, 20 ms apart, so progress shows in between
+    // Served in three parts 150 ms apart: the network layer reports progress at most every
+    // 100 ms.
+    QSet<QString> trickled;
     QStringList requested;
 
     TinyHttpServer() {
@@ -139,10 +141,11 @@ private:
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
                       "Connection: close\r\nContent-Length: " +
                       QByteArray::number(body.size()) + "\r\n\r\n");
-        const qsizetype piece = (body.size() + pieces - 1) / std::max(pieces, 1);
+        const int pieces = trickled.contains(path) ? 3 : 1;
+        const qsizetype piece = (body.size() + pieces - 1) / pieces;
         QPointer<QTcpSocket> guarded(socket);
         for (int i = 0; i < pieces; ++i)
-            QTimer::singleShot(20 * i, this, [guarded, body, piece, i, last = i == pieces - 1] {
+            QTimer::singleShot(150 * i, this, [guarded, body, piece, i, last = i == pieces - 1] {
                 if (!guarded)
                     return;
                 guarded->write(body.mid(i * piece, piece));
@@ -305,7 +308,7 @@ private slots:
         }
         rig.offer.version = version;
         rig.offer.publish(rig.server);
-        rig.server.pieces = 4;
+        rig.server.trickled << kPackagePath;
         const QString folder = UpdateFolder(rig.programFile).path();
         QCOMPARE(folder == UpdateFolder::userDataFolder(), !programFolderWritable);
         const QString handOver = folder + QStringLiteral("horch.ini");

@@ -1,0 +1,51 @@
+// The folder choice is made once per attempt, so a folder that became read-only is noticed.
+#include "update/UpdateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString withSeparator(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString programFolder(const QString& programFile) {
+    return withSeparator(QFileInfo(programFile).absolutePath());
+}
+
+QString handOverName(const QString& programFile) {
+    return QFileInfo(programFile).completeBaseName() + QStringLiteral(".ini");
+}
+
+} // namespace
+
+UpdateFolder::UpdateFolder(const QString& programFile)
+    : programName_(QFileInfo(programFile).fileName()) {
+    const QString own = programFolder(programFile);
+    if (QFileInfo(own).isWritable()) {
+        path_ = own;
+    } else {
+        path_ = userDataFolder();
+        QDir().mkpath(path_);
+    }
+}
+
+QString UpdateFolder::handOverFile() const {
+    return path_ + handOverName(programName_);
+}
+
+QString UpdateFolder::userDataFolder() {
+    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+           QStringLiteral("Quellmark/Horchwerk/");
+}
+
+void UpdateFolder::removeLeftovers(const QString& programFile, const QString& updaterName) {
+    const QStringList names = {QLatin1String(kDescriptorFile), updaterName,
+                               handOverName(programFile)};
+    for (const QString& folder : {programFolder(programFile), userDataFolder()})
+        for (const QString& name : names)
+            QFile::remove(folder + name);
+}

@@ -1,5 +1,6 @@
 // The main window as a whole: start values, compact layout, menu keys, focus, drops, languages.
 #include "support/FakeDialogs.h"
+#include "support/FakeHotkeys.h"
 #include "support/FakePlayer.h"
 #include "support/FakeSerialLines.h"
 #include "ui/MainWindow.h"
@@ -15,6 +16,8 @@ struct Rig {
     FakeDialogs* dialogs;
     FakeShell* shell;
     FakeSerialLines* serial;
+    FakeHotkeyService* hotkeys;
+    FakeKeyInjector* keys;
     std::unique_ptr<TForm1> window;
 
     explicit Rig(const QString& file = QString()) {
@@ -31,6 +34,12 @@ struct Rig {
         services.dialogs = std::move(d);
         services.shell = std::move(s);
         services.serial = std::move(lines);
+        auto grabs = std::make_unique<FakeHotkeyService>();
+        hotkeys = grabs.get();
+        services.hotkeys = std::move(grabs);
+        auto typing = std::make_unique<FakeKeyInjector>();
+        keys = typing.get();
+        services.keys = std::move(typing);
         window = std::make_unique<TForm1>(std::move(services), file);
     }
     Ui::TForm1& ui() { return window->form(); }
@@ -146,6 +155,19 @@ private slots:
         QTest::mouseClick(rig.ui().Button5, Qt::LeftButton);
         QCOMPARE(rig.window->zustand().sprache, QStringLiteral("Englisc"));
         QVERIFY(rig.ui().Datei1->title() != QStringLiteral("&Datei"));
+    }
+
+    void theFourKeysAreBoundAtStartAndDispatched() {
+        Rig rig(audio_);
+        QCOMPARE(rig.hotkeys->boundKeys(), QStringLiteral("175 F2, 176 F4, 177 F3, 178 F5"));
+        rig.player->take();
+        emit rig.hotkeys->pressed(176);
+        QVERIFY(rig.player->take().contains("Play"));
+        emit rig.hotkeys->pressed(177);
+        QVERIFY(rig.player->take().contains("Stop"));
+        emit rig.hotkeys->pressed(178);
+        QCOMPARE(rig.keys->sent.size(), size_t(1));
+        QCOMPARE(rig.keys->sent.front().size(), size_t(12 + 2 * 1)); // "<<0>>"
     }
 
     void closingTakesTheOpenFileAsTheFileToReopen() {

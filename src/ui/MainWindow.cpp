@@ -7,8 +7,11 @@
 #include "platform/DesktopShell.h"
 #include "platform/QtDialogs.h"
 #include "platform/serial/PosixSerialLines.h"
+#include "platform/x11/X11HotkeyService.h"
+#include "platform/x11/XTestKeyInjector.h"
 #include "ui/Pictures.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,6 +31,10 @@ MainWindowServices withDefaults(MainWindowServices services, QWidget* parent) {
         services.shell = std::make_unique<DesktopShell>();
     if (!services.serial)
         services.serial = std::make_unique<PosixSerialLines>();
+    if (!services.hotkeys)
+        services.hotkeys = std::make_unique<X11HotkeyService>();
+    if (!services.keys)
+        services.keys = std::make_unique<XTestKeyInjector>();
     return services;
 }
 
@@ -47,7 +54,9 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile, QWid
       recentCommands_(
           z_, ui_, *services_.dialogs, *services_.shell, texte_, admission_,
           [this] { display_.anzeige_auf_0(); }, [] {}),
-      pedal_(z_, *services_.serial, portNames_) {
+      pedal_(z_, *services_.serial, portNames_),
+      reference_(ui_, *services_.keys, [] { QApplication::beep(); }),
+      hotkeys_(z_, *services_.hotkeys) {
     setUpPictures();
     connectControls();
     Timer1.setInterval(kTickMs);
@@ -88,11 +97,13 @@ void TForm1::FormCreate(const QString& commandLineFile) {
         admission_.Datei_pruefen(commandLineFile);
     else if (z_.wiederladen && !z_.aktuellesFile.isEmpty())
         recentCommands_.letzte_Datei_laden();
+    hotkeys_.Hotkey_initialisieren();
     z_.portoffen = false;
     pedal_.pvt();
     if (!z_.pedalport.isEmpty() && z_.pedalgefunden)
         pedal_.portopen(z_.pedalport);
     display_.Statusbar_aktualisieren();
+    sayOnceWithoutSystemWideKeys();
 }
 
 void TForm1::FormDestroy() {
@@ -150,6 +161,10 @@ void TForm1::connectControls() {
             [this] { transport_.MediaPlayer1Click(false); });
     transport_.Datei_laden = [this] { admission_.Datei_laden(); };
     transport_.portabfrage = [this] { pedal_.portabfrage(); };
+    hotkeys_.Taste_Rueck = [this] { transport_.Taste_Rueck(); };
+    hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
+    hotkeys_.Taste_Stop = [this] { transport_.Taste_Stop(); };
+    hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_.Laden1, &QAction::triggered, this, [this] { admission_.Datei_laden(); });
     connect(ui_.Datei1, &QMenu::aboutToShow, this, [this] { admission_.Datei1Click(); });
@@ -177,6 +192,17 @@ void TForm1::connectControls() {
 void TForm1::Button1Click() {
     if (isVisible())
         QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
+// Pedal and buttons work everywhere; where keys cannot be taken system-wide the typist is told
+// once, after the window is up, in the window's language.
+void TForm1::sayOnceWithoutSystemWideKeys() {
+    if (services_.hotkeys->available())
+        return;
+    const QString text = QString::fromUtf8(z_.sprache == QLatin1String("Deutsch")
+                                               ? HotkeyService::kNotAvailableGerman
+                                               : HotkeyService::kNotAvailableEnglish);
+    QTimer::singleShot(0, this, [this, text] { services_.dialogs->ShowMessage(text); });
 }
 
 void TForm1::Info1Click() {

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "control/PositionDisplay.h"
+#include "control/PositionReference.h"
 #include "control/Transport.h"
 #include "files/FileAdmission.h"
 #include "files/RecentFileCommands.h"
 #include "files/RecentFiles.h"
+#include "hotkeys/Hotkeys.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/Dialogs.h"
+#include "platform/HotkeyService.h"
+#include "platform/KeyInjector.h"
 #include "platform/Shell.h"
 #include "platform/audio/Player.h"
 #include "platform/serial/PortNames.h"
@@ -25,9 +29,11 @@
 // What the window works through; the defaults are the real desktop ones.
 struct MainWindowServices {
     std::unique_ptr<audio::Player> player;
-    std::unique_ptr<Dialogs> dialogs;    // default: Qt's message boxes and file dialog
-    std::unique_ptr<Shell> shell;        // default: the freedesktop shell
-    std::unique_ptr<SerialLines> serial; // default: the POSIX serial ports
+    std::unique_ptr<Dialogs> dialogs;       // default: Qt's message boxes and file dialog
+    std::unique_ptr<Shell> shell;           // default: the freedesktop shell
+    std::unique_ptr<SerialLines> serial;    // default: the POSIX serial ports
+    std::unique_ptr<HotkeyService> hotkeys; // default: keys grabbed on the X root window
+    std::unique_ptr<KeyInjector> keys;      // default: XTest
 };
 
 class TForm1 : public QMainWindow {
@@ -67,6 +73,7 @@ private:
     void Button1Click();
     void Info1Click();
     void updateDropTarget();
+    void sayOnceWithoutSystemWideKeys();
 
     Ui::TForm1 ui_;
     Zustand z_;
@@ -80,6 +87,8 @@ private:
     RecentFileCommands recentCommands_;
     PortNames portNames_;
     PedalDevice pedal_;
+    PositionReference reference_;
+    Hotkeys hotkeys_;
     QTimer Timer1; // the tick
     QTimer Timer2; // the volume button's lock
     bool destroyed_ = false;

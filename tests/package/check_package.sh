@@ -50,6 +50,7 @@ marked_pids() {
 
 cleanup() {
     local rc=$? pid new
+    set +e
     for pid in $(marked_pids); do
         kill -KILL "$pid" 2>/dev/null || true
     done
@@ -162,18 +163,20 @@ cp /usr/share/horchwerk/beispiel-diktat.mp3 "$dictation"
 "${session[@]}" HORCH_PACKAGE_CHECK="$work" xdg-open "$dictation" >"$work/open.log" 2>&1 &
 opener_pid=$!
 pid=
-for ((i = 0; i < 200 && -z "$pid"; i++)); do
+for ((i = 0; i < 200; i++)); do
     for p in $(marked_pids); do
         [ "$(readlink "/proc/$p/exe")" = /usr/bin/horch ] && pid=$p
     done
-    [ -n "$pid" ] || sleep 0.1
+    [ -n "$pid" ] && break
+    sleep 0.1
 done
 [ -n "$pid" ] || fail "xdg-open started no /usr/bin/horch: $(cat "$work/open.log")"
 args=$(tr '\0' '\n' <"/proc/$pid/cmdline" | tail -n +2)
 [ "$args" = "$dictation" ] || fail "the program got the arguments: $args"
 window=
-for ((i = 0; i < 200 && -z "$window"; i++)); do
-    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || sleep 0.1
+for ((i = 0; i < 200; i++)); do
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && break
+    sleep 0.1
 done
 [ -n "$window" ] || fail "the installed program showed no window"
 echo "window $window: $(xdotool getwindowname "$window")"

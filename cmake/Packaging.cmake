@@ -1,0 +1,65 @@
+# Install layout of the program with its desktop entry, icons, metainfo and man page, and the
+# Debian package that CPack builds from it (scripts/package).
+include(GNUInstallDirs)
+
+set(HORCH_APP_ID de.quellmark.Horchwerk)
+set(HORCH_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+# A package built under a umask of 002 must not ship group-writable folders.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS horch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${HORCH_PACKAGING_DIR}/${HORCH_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${HORCH_PACKAGING_DIR}/${HORCH_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${HORCH_PACKAGING_DIR}/icons/hicolor
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/beispiel-diktat.mp3
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/horchwerk)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/horchwerk)
+
+# Man pages ship gzipped. Compressed when configuring, so that `--target horch` followed by
+# `cmake --install` finds it; -n keeps name and time out of the file, so it is reproducible.
+set(HORCH_MAN_GZ ${PROJECT_BINARY_DIR}/packaging/horch.1.gz)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY
+  CMAKE_CONFIGURE_DEPENDS ${HORCH_PACKAGING_DIR}/horch.1)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
+execute_process(COMMAND gzip -9 -n -c ${HORCH_PACKAGING_DIR}/horch.1
+  OUTPUT_FILE ${HORCH_MAN_GZ} RESULT_VARIABLE horch_gzip_result)
+if(NOT horch_gzip_result EQUAL 0)
+  message(FATAL_ERROR "gzip of the man page failed: ${horch_gzip_result}")
+endif()
+install(FILES ${HORCH_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The Debian package: horchwerk_<version>-<release>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME horchwerk)
+set(CPACK_PACKAGE_VENDOR Quellmark)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dictation player for typists, with foot pedal and function keys")
+# CPack puts the summary in front as the first line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Horchwerk plays recorded dictations (WAV, MP3 and WMA files) for the typist who
+writes them down. Playback is driven by a foot pedal on a serial port or a USB
+serial adapter, or by system-wide function keys (F2 rewind, F4 play, F3 pause,
+F5 types the current position) that work while the word processor keeps the
+focus. It keeps a marker for each of the last five files.
+
+The system-wide keys need an X11 session; in a Wayland session the pedal and
+the buttons still work.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER Quellmark)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The library dependencies are computed from the program by dpkg-shlibdeps (dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Not needed to start: a sound server to hear anything (without one the program says so and
+# plays silently), and Qt's own German texts for the buttons of standard dialogs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio, qt6-translations-l10n")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)

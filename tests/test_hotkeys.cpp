@@ -74,26 +74,6 @@ private:
     Display* display_;
 };
 
-// Loads a keyboard layout on the test display and brings the one before back afterwards.
-class LayoutOnDisplay {
-public:
-    explicit LayoutOnDisplay(const QString& layout) {
-        const QString query =
-            fixtures::DesktopSession::run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
-        for (const QString& line : query.split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("layout:")))
-                previous_ = line.mid(7).trimmed();
-        fixtures::DesktopSession::run(QStringLiteral("setxkbmap"), {layout});
-    }
-    ~LayoutOnDisplay() {
-        fixtures::DesktopSession::run(QStringLiteral("setxkbmap"),
-                                      {previous_.isEmpty() ? QStringLiteral("us") : previous_});
-    }
-
-private:
-    QString previous_;
-};
-
 } // namespace
 
 class HotkeysTest : public QObject {
@@ -325,7 +305,7 @@ private slots:
             QSKIP("needs the test display (source scripts/testenv)");
         QFETCH(QString, display);
         QFETCH(QString, typed);
-        LayoutOnDisplay german(QStringLiteral("de"));
+        fixtures::LayoutOnDisplay german(QStringLiteral("de"));
         QWidget window;
         auto* edit = new QLineEdit(&window);
         (new QVBoxLayout(&window))->addWidget(edit);

@@ -3,6 +3,7 @@
 #include "support/DesktopSession.h"
 #include "support/SinkRecorder.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -55,7 +56,62 @@ private slots:
         QVERIFY(fixtures::rms(recorded, end, qint64(recorded.size() / 2)) < 1e-4);
         QVERIFY(qint64(recorded.size() / 2) - end > rate / 2);
     }
+
+    // The typist's word processor has the focus; the program answers to its keys all the same.
+    void functionKeysWorkWhileAnotherWindowHasTheFocus() {
+        QTemporaryDir dir;
+        const QString path = fixtures::make(dir, fixtures::standardFixtures()[1], 6.0);
+        fixtures::DesktopSession session;
+        QVERIFY(session.start({path}));
+        QVERIFY(!session.waitForWindow().isEmpty());
+        fixtures::LayoutOnDisplay german(QStringLiteral("de"));
+        QWidget wordProcessor;
+        auto* text = new QLineEdit(&wordProcessor);
+        wordProcessor.resize(300, 40);
+        wordProcessor.move(500, 400);
+        wordProcessor.show();
+        wordProcessor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&wordProcessor));
+        text->setFocus();
+
+        fixtures::SinkRecorder recorder;
+        QVERIFY(recorder.start(44100));
+        QTest::qWait(400);
+        key("F4"); // play
+        QTest::qWait(1500);
+        key("F3"); // pause
+        QTest::qWait(600);
+        key("F5"); // types the second
+        QTRY_COMPARE(text->text(), QStringLiteral("<<1>>"));
+        key("F2"); // back by 3 s: to the start
+        QTest::qWait(300);
+        key("F5");
+        QTRY_COMPARE(text->text(), QStringLiteral("<<1>><<0>>"));
+        const auto recorded = recorder.stop();
+        QVERIFY(session.close());
+        QVERIFY(wordProcessor.isActiveWindow());
+
+        const qint64 frames = qint64(recorded.size() / 2);
+        const qint64 rate = 44100;
+        // Sound after F4, silence from shortly after F3 to the end.
+        qint64 loud = 0;
+        while (loud < frames && fixtures::rms(recorded, loud, loud + 441) < 1e-3)
+            loud += 441;
+        QVERIFY2(loud < frames, "F4 played nothing");
+        qint64 end = loud;
+        while (end + 441 < frames && fixtures::rms(recorded, end, end + 441) > 1e-4)
+            end += 441;
+        const double played = double(end - loud) / rate;
+        QVERIFY2(played > 1.0 && played < 2.2, qPrintable(QString::number(played)));
+        QVERIFY(fixtures::rms(recorded, end, frames) < 1e-4);
+    }
+
+private:
+    static void key(const char* name) {
+        fixtures::DesktopSession::run(QStringLiteral("xdotool"),
+                                      {"key", QString::fromLatin1(name)});
+    }
 };
 
-QTEST_GUILESS_MAIN(WindowEndToEndTest)
+QTEST_MAIN(WindowEndToEndTest)
 #include "test_window_e2e.moc"

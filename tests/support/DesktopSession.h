@@ -31,4 +31,24 @@ private:
     QString window_;
 };
 
+// Loads a keyboard layout on the test display and brings the one before back afterwards.
+class LayoutOnDisplay {
+public:
+    explicit LayoutOnDisplay(const QString& layout) {
+        const QString query =
+            DesktopSession::run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+        for (const QString& line : query.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("layout:")))
+                previous_ = line.mid(7).trimmed();
+        DesktopSession::run(QStringLiteral("setxkbmap"), {layout});
+    }
+    ~LayoutOnDisplay() {
+        DesktopSession::run(QStringLiteral("setxkbmap"),
+                            {previous_.isEmpty() ? QStringLiteral("us") : previous_});
+    }
+
+private:
+    QString previous_;
+};
+
 } // namespace fixtures

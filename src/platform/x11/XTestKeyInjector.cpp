@@ -4,6 +4,7 @@
 
 #include "X11ErrorTrap.h"
 
+#include <QTimer>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr int kKeyCount = int(PhysicalKey::LeftShift) + 1;
+// A key is held for a tenth of a second or so; after two seconds the typing goes out anyway.
+constexpr int kWaitStepMs = 5;
+constexpr int kWaitTries = 400;
 
 struct KeyPlace {
     const char* xkbName; // four characters, as the XKB keycodes files name the key
@@ -74,9 +78,31 @@ XTestKeyInjector::~XTestKeyInjector() {
         XCloseDisplay(display_);
 }
 
+bool XTestKeyInjector::anyKeyDown() const {
+    char keys[32] = {};
+    XQueryKeymap(display_, keys);
+    for (char byte : keys)
+        if (byte != 0)
+            return true;
+    return false;
+}
+
 void XTestKeyInjector::send(const std::vector<KeyEvent>& events) {
-    if (!display_)
+    if (display_)
+        sendWhenKeysAreUp(events, kWaitTries);
+}
+
+void XTestKeyInjector::sendWhenKeysAreUp(std::vector<KeyEvent> events, int triesLeft) {
+    if (anyKeyDown() && triesLeft > 0) {
+        QTimer::singleShot(kWaitStepMs, &context_, [this, events = std::move(events), triesLeft] {
+            sendWhenKeysAreUp(events, triesLeft - 1);
+        });
         return;
+    }
+    sendNow(events);
+}
+
+void XTestKeyInjector::sendNow(const std::vector<KeyEvent>& events) {
     const auto keycodes = keycodesByPlace(display_);
     // A refused event must not reach Xlib's default handler, which would end the program.
     X11ErrorTrap trap(display_);

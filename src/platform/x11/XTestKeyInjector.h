@@ -4,6 +4,7 @@
 #include "platform/KeyInjector.h"
 
 #include <QByteArray>
+#include <QObject>
 
 struct _XDisplay;
 
@@ -16,8 +17,15 @@ public:
     XTestKeyInjector& operator=(const XTestKeyInjector&) = delete;
 
     bool available() const { return display_ != nullptr; }
+    // Waits (without blocking) until no key is held: while the system-wide key that asked for
+    // the typing is still down, its grab would swallow every synthesised key.
     void send(const std::vector<KeyEvent>& events) override;
 
 private:
+    bool anyKeyDown() const;
+    void sendWhenKeysAreUp(std::vector<KeyEvent> events, int triesLeft);
+    void sendNow(const std::vector<KeyEvent>& events);
+
     _XDisplay* display_ = nullptr;
+    QObject context_; // owns the pending retries, so none outlives the injector
 };

@@ -1,0 +1,524 @@
+// The settings window: rewind step, port box and pedal search, key boxes, "ok" against closing,
+// the texts on activation and where the window opens.
+#include "i18n/Texte.h"
+#include "pedal/PedalDevice.h"
+#include "platform/serial/PortNames.h"
+#include "state/Zustand.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeSerialLines.h"
+#include "support/FormRig.h"
+#include "ui/SettingsWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kTickMs = 140;
+
+// Serial devices and message boxes that also note whether the tick was running when they were
+// used: the pedal search must hold it still throughout.
+struct TickWatch {
+    const QTimer* tick = nullptr;
+    QList<bool> running;
+    void note() { running << tick->isActive(); }
+};
+
+class WatchedSerialLines : public FakeSerialLines {
+public:
+    explicit WatchedSerialLines(TickWatch& watch) : watch_(watch) {}
+    Opened openExclusive(const QString& path) override {
+        watch_.note();
+        return FakeSerialLines::openExclusive(path);
+    }
+
+private:
+    TickWatch& watch_;
+};
+
+class WatchedDialogs : public FakeDialogs {
+public:
+    explicit WatchedDialogs(TickWatch& watch) : watch_(watch) {}
+    void ShowMessage(const QString& text) override {
+        watch_.note();
+        FakeDialogs::ShowMessage(text);
+    }
+
+private:
+    TickWatch& watch_;
+};
+
+// The main window's controls and status bar, a pedal on fake ports, a running tick, and the
+// settings window created over them by create() once the run state is as a test wants it.
+struct Rig {
+    FormRig main;
+    Zustand& z = main.zustand;
+    TickWatch watch;
+    WatchedSerialLines lines{watch};
+    PortNames names;
+    PedalDevice pedal{z, lines, names};
+    Texte texte;
+    QTimer tick;
+    FakeShell shell;
+    WatchedDialogs* dialogs = nullptr;
+    int registrations = 0;
+    std::unique_ptr<TForm2> window;
+
+    Rig() {
+        watch.tick = &tick;
+        texte.Texte_laden(QStringLiteral("Deutsch"));
+        z.sprache = QStringLiteral("Deutsch");
+        z.Tastenliste = QStringLiteral("--- F2 F3 F4 F5 F6 F7 F8 F9 F10 F11").split(u' ');
+        tick.setInterval(kTickMs);
+        tick.start();
+    }
+
+    TForm2& create() {
+        auto d = std::make_unique<WatchedDialogs>(watch);
+        dialogs = d.get();
+        window = std::make_unique<TForm2>(
+            SettingsWindowLinks{z, texte, pedal, tick, shell,
+                                [this] { main.display.Statusbar_aktualisieren(); },
+                                [this] { ++registrations; }, std::move(d)},
+            &main.w.window);
+        return *window;
+    }
+    Ui::TForm2& ui() { return window->form(); }
+
+    void activate() {
+        window->showBesideMainWindow();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void activateAgain() {
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        activate();
+    }
+
+    QString devicePath(const QString& port) const { return names.devicePath(port); }
+    bool isOpen(const QString& port) const {
+        return lines.openHandles.values().contains(devicePath(port));
+    }
+    void addUnitAtRest(const QString& port) {
+        lines.devices[devicePath(port)].bits = SerialLines::MS_CTS_ON;
+    }
+    void addOtherDevice(const QString& port) { lines.devices[devicePath(port)] = {}; }
+
+    // What the user's pick from a drop-down list does: the entry becomes current, then the box
+    // tells of the activation.
+    static void pick(QComboBox* box, const QString& entry) {
+        const int index = box->findText(entry);
+        QVERIFY2(index >= 0, qPrintable(entry));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    std::array<QComboBox*, 4> keyBoxes() {
+        return {ui().ComboBox2, ui().ComboBox3, ui().ComboBox4, ui().ComboBox5};
+    }
+    QString keys() const {
+        return QStringList{z.HotKeyRueck, z.HotKeyPlay, z.HotKeyStop, z.HotKeyIndex}.join(u' ');
+    }
+    // What the four boxes show, "-" for a box without a selection.
+    QString shownKeys() {
+        QStringList shown;
+        for (QComboBox* box : keyBoxes())
+            shown << (box->currentIndex() < 0 ? QStringLiteral("-") : box->currentText());
+        return shown.join(u' ');
+    }
+    void setKeys(const QString& four) {
+        const QStringList names = four.split(u' ');
+        z.HotKeyRueck = names[0];
+        z.HotKeyPlay = names[1];
+        z.HotKeyStop = names[2];
+        z.HotKeyIndex = names[3];
+    }
+};
+
+} // namespace
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createdFromTheRunStateAsASmallToolWindow() {
+        Rig rig;
+        rig.z.pedalport = QStringLiteral("COM3");
+        rig.z.pedalschalter = true;
+        rig.z.wiederladen = false;
+        rig.z.markeladen = true;
+        rig.z.markespeichern = false;
+        TForm2& w = rig.create();
+
+        QVERIFY(w.isWindow());
+        QVERIFY(w.windowFlags().testFlag(Qt::Tool));
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(w.size(), QSize(559, 245));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(!w.rect().intersects(rig.ui().km->geometry()));
+        QCOMPARE(rig.ui().ComboBox1->currentText(), QStringLiteral("COM3"));
+        QVERIFY(rig.ui().RadioButton4->isChecked());
+        QVERIFY(!rig.ui().RadioButton3->isChecked());
+        QVERIFY(!rig.ui().CheckBox2->isChecked());
+        QVERIFY(rig.ui().CheckBox3->isChecked());
+        QVERIFY(!rig.ui().CheckBox4->isChecked());
+        QVERIFY(!rig.ui().CheckBox5->isEnabled());
+        QVERIFY(!w.tastengeaendert());
+        QVERIFY(!rig.ui().SpeedButton1->icon().isNull());
+    }
+
+    void rewindStep_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("movedTo"); // 0: the scroll bar is left alone
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("step");
+        QTest::newRow("stored 1") << 1 << 0 << "0,5" << 1;
+        QTest::newRow("stored 6") << 6 << 0 << "3" << 6;
+        QTest::newRow("stored 25 brought into range") << 25 << 0 << "10" << 20;
+        QTest::newRow("stored 0 brought into range") << 0 << 0 << "0,5" << 1;
+        QTest::newRow("moved to 1") << 6 << 1 << "0,5" << 1;
+        QTest::newRow("moved to 7") << 6 << 7 << "3,5" << 7;
+        QTest::newRow("moved to 20") << 6 << 20 << "10" << 20;
+    }
+    // The step takes effect, and shows in the main window's status bar, before "ok".
+    void rewindStep() {
+        QFETCH(int, stored);
+        QFETCH(int, movedTo);
+        QFETCH(QString, label);
+        QFETCH(int, step);
+        Rig rig;
+        rig.z.Ruecksprung = stored;
+        rig.create();
+        if (movedTo > 0)
+            rig.ui().ScrollBar1->setValue(movedTo);
+
+        QCOMPARE(rig.ui().Label5->text(), label);
+        QCOMPARE(rig.ui().ScrollBar1->value(), step);
+        QCOMPARE(rig.z.Ruecksprung, step);
+        QVERIFY2(rig.main.panels.text(1).contains(QStringLiteral("(%1 sek.)").arg(label)),
+                 qPrintable(rig.main.panels.text(1)));
+    }
+
+    void portBox_data() {
+        QTest::addColumn<QString>("how"); // "paste", "type" or "pick"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("device"); // the port with a device behind it
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("pasted com7") << "paste"
+                                     << "com7"
+                                     << "COM7"
+                                     << "COM7" << true << false;
+        QTest::newRow("pasted COM9") << "paste"
+                                     << "COM9"
+                                     << "COM9"
+                                     << "" << false << false;
+        QTest::newRow("pasted with a space") << "paste"
+                                             << "COM5 "
+                                             << "COM5"
+                                             << "" << false << false;
+        QTest::newRow("typed C") << "type"
+                                 << "C"
+                                 << "COM1"
+                                 << "" << false << false;
+        QTest::newRow("picked COM3") << "pick"
+                                     << "COM3"
+                                     << "COM3"
+                                     << "COM3" << true << false;
+        QTest::newRow("picked COM4, nothing there") << "pick"
+                                                    << "COM4"
+                                                    << "COM3"
+                                                    << "COM4" << false << true;
+    }
+    // The port open before is closed in every case; the one named is opened at once.
+    void portBox() {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(QString, device);
+        QFETCH(QString, shown);
+        QFETCH(bool, opened);
+        QFETCH(bool, message);
+        Rig rig;
+        rig.addUnitAtRest(QStringLiteral("COM1"));
+        rig.addUnitAtRest(device);
+        rig.z.pedalport = QStringLiteral("COM1");
+        QVERIFY(rig.pedal.portopen(rig.z.pedalport));
+        rig.create();
+        rig.activate();
+        QLineEdit* edit = rig.ui().ComboBox1->lineEdit();
+
+        if (how == QLatin1String("pick")) {
+            Rig::pick(rig.ui().ComboBox1, text);
+        } else if (how == QLatin1String("paste")) {
+            edit->selectAll();
+            QApplication::clipboard()->setText(text);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        } else {
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
+
+        QCOMPARE(rig.ui().ComboBox1->currentText(), shown);
+        QCOMPARE(rig.z.pedalport, shown);
+        QVERIFY(!rig.isOpen(QStringLiteral("COM1")));
+        QCOMPARE(rig.z.portoffen, opened);
+        if (opened)
+            QVERIFY(rig.isOpen(shown));
+        QCOMPARE(rig.dialogs->shown.size(), message ? 1 : 0);
+        if (message)
+            QVERIFY(rig.dialogs->shown.first().startsWith(QStringLiteral("error: ")) &&
+                    rig.dialogs->shown.first().contains(shown));
+        QCOMPARE(rig.ui().ComboBox1->count(), 4); // nothing typed joins the list
+    }
+
+    // Until a unit is found on a port, the tick does not read it; naming the port is enough.
+    void portOpenedInTheBoxIsReadByTheTick() {
+        Rig rig;
+        rig.addUnitAtRest(QStringLiteral("COM2"));
+        rig.create();
+        QVERIFY(!rig.z.pedalgefunden);
+        Rig::pick(rig.ui().ComboBox1, QStringLiteral("COM2"));
+        QVERIFY(rig.z.pedalgefunden);
+        rig.lines.devices[rig.devicePath(QStringLiteral("COM2"))].bits |=
+            SerialLines::MS_DSR_ON | SerialLines::MS_RLSD_ON;
+        QVERIFY(rig.pedal.portabfrage());
+        QVERIFY(rig.z.play);
+    }
+
+    void pedalSearch_data() {
+        QTest::addColumn<QString>("unit"); // the port of the unit at rest, or empty
+        QTest::addColumn<QString>("openBefore");
+        QTest::addColumn<bool>("tickRunning");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no unit: message, box keeps its text") << ""
+                                                              << "COM2" << true << "COM2";
+        QTest::newRow("no unit, tick stopped before") << ""
+                                                      << "" << false << "COM2";
+        QTest::newRow("unit on COM6") << "COM6"
+                                      << "" << true << "COM6";
+        QTest::newRow("unit on the port that was open") << "COM2"
+                                                        << "COM2" << true << "COM2";
+    }
+    void pedalSearch() {
+        QFETCH(QString, unit);
+        QFETCH(QString, openBefore);
+        QFETCH(bool, tickRunning);
+        QFETCH(QString, shown);
+        Rig rig;
+        rig.addOtherDevice(QStringLiteral("COM2"));
+        rig.addOtherDevice(QStringLiteral("COM4"));
+        rig.lines.devices[rig.devicePath(QStringLiteral("COM4"))].bits = SerialLines::MS_DSR_ON;
+        if (!unit.isEmpty())
+            rig.addUnitAtRest(unit);
+        rig.z.pedalport = QStringLiteral("COM2");
+        if (!openBefore.isEmpty())
+            QVERIFY(rig.pedal.portopen(openBefore));
+        if (!tickRunning)
+            rig.tick.stop();
+        rig.create();
+        rig.watch.running.clear();
+
+        rig.ui().SpeedButton1->click();
+
+        QCOMPARE(rig.ui().ComboBox1->currentText(), shown);
+        QCOMPARE(rig.z.pedalport, unit);
+        QCOMPARE(rig.z.portoffen, !unit.isEmpty());
+        QCOMPARE(rig.lines.openHandles.size(), unit.isEmpty() ? 0 : 1);
+        if (!unit.isEmpty())
+            QVERIFY(rig.isOpen(unit));
+        QCOMPARE(rig.dialogs->shown, unit.isEmpty()
+                                         ? QStringList{QStringLiteral("message: ") +
+                                                       rig.texte.txt_Meldung_keine_Schnittstelle}
+                                         : QStringList{});
+        QVERIFY(rig.watch.running.size() >= 8);
+        QVERIFY(!rig.watch.running.contains(true));
+        QCOMPARE(rig.tick.isActive(), tickRunning);
+        QCOMPARE(rig.tick.interval(), kTickMs);
+    }
+
+    void keyBoxes_data() {
+        QTest::addColumn<QString>("stored"); // rewind play stop reference
+        QTest::addColumn<int>("box");        // 2 to 5, 0: nothing picked
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("defaults shown") << "F2 F4 F3 F5" << 0 << ""
+                                        << "F2 F4 F3 F5"
+                                        << "F2 F4 F3 F5";
+        QTest::newRow("taken from the reference") << "F2 F4 F3 F5" << 3 << "F5"
+                                                  << "F2 F5 F3 ---"
+                                                  << "F2 F5 F3 ---";
+        QTest::newRow("taken from rewind by stop") << "F2 F4 F3 F5" << 4 << "F2"
+                                                   << "--- F4 F2 F5"
+                                                   << "--- F4 F2 F5";
+        QTest::newRow("a free key") << "F2 F4 F3 F5" << 2 << "F9"
+                                    << "F9 F4 F3 F5"
+                                    << "F9 F4 F3 F5";
+        QTest::newRow("--- leaves the others") << "F2 --- F3 F5" << 5 << "---"
+                                               << "F2 --- F3 ---"
+                                               << "F2 --- F3 ---";
+        QTest::newRow("f5 shown selected, kept as stored") << "F2 F4 F3 f5" << 0 << ""
+                                                           << "F2 F4 F3 f5"
+                                                           << "F2 F4 F3 F5";
+        QTest::newRow("F12 kept, shown unselected") << "F2 F4 F12 F5" << 0 << ""
+                                                    << "F2 F4 F12 F5"
+                                                    << "F2 F4 - F5";
+        QTest::newRow("F12 replaced") << "F2 F4 F12 F5" << 4 << "F6"
+                                      << "F2 F4 F6 F5"
+                                      << "F2 F4 F6 F5";
+        QTest::newRow("F12 untouched by a pick elsewhere") << "F2 F4 F12 F5" << 2 << "F4"
+                                                           << "F4 --- F12 F5"
+                                                           << "F4 --- - F5";
+    }
+    void keyBoxes() {
+        QFETCH(QString, stored);
+        QFETCH(int, box);
+        QFETCH(QString, picked);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        Rig rig;
+        rig.setKeys(stored);
+        rig.create();
+        rig.activate();
+        if (box > 0)
+            Rig::pick(rig.keyBoxes()[size_t(box - 2)], picked);
+
+        QCOMPARE(rig.keys(), keys);
+        QCOMPARE(rig.shownKeys(), shown);
+        QCOMPARE(rig.window->tastengeaendert(), box > 0);
+        for (QComboBox* keyBox : rig.keyBoxes()) {
+            QCOMPARE(keyBox->count(), 11);
+            QCOMPARE(keyBox->findText(QStringLiteral("F12")), -1);
+        }
+        // The status bar follows at once: reference, rewind, stop, play.
+        QVERIFY(rig.main.panels.text(0).endsWith(rig.z.HotKeyIndex));
+        QVERIFY(rig.main.panels.text(1).endsWith(rig.z.HotKeyRueck));
+        QVERIFY(rig.main.panels.text(2).endsWith(rig.z.HotKeyStop));
+        QVERIFY(rig.main.panels.text(3).endsWith(rig.z.HotKeyPlay));
+    }
+
+    // The keys are registered anew on "ok" only once a box was changed, and from then on on
+    // every "ok"; closing by the title bar never registers.
+    void okRegistersOnlyAfterAChange() {
+        Rig rig;
+        rig.create();
+        rig.activate();
+        rig.ui().Button1->click();
+        QCOMPARE(rig.registrations, 0);
+
+        rig.activate();
+        Rig::pick(rig.ui().ComboBox2, QStringLiteral("F7"));
+        rig.window->close();
+        QCOMPARE(rig.registrations, 0);
+        QCOMPARE(rig.z.HotKeyRueck, QStringLiteral("F7"));
+
+        rig.activate();
+        rig.ui().Button1->click();
+        QCOMPARE(rig.registrations, 1);
+        rig.activate();
+        rig.ui().Button1->click();
+        QCOMPARE(rig.registrations, 2);
+    }
+
+    void okAppliesTheControls() {
+        Rig rig;
+        rig.create();
+        rig.activate();
+        rig.ui().RadioButton4->setChecked(true);
+        rig.ui().CheckBox2->setChecked(false);
+        rig.ui().CheckBox3->setChecked(false);
+        rig.ui().CheckBox4->setChecked(false);
+        rig.ui().ComboBox1->setEditText(QStringLiteral("COM4"));
+        rig.ui().Button1->click();
+
+        QVERIFY(!rig.window->isVisible());
+        QVERIFY(rig.z.pedalschalter);
+        QVERIFY(!rig.z.wiederladen);
+        QVERIFY(!rig.z.markeladen);
+        QVERIFY(!rig.z.markespeichern);
+        QCOMPARE(rig.z.pedalport, QStringLiteral("COM4"));
+    }
+
+    // The title bar's close hides the window: the mode and file options stay as they were in the
+    // run state, the controls keep the user's choice, and a later "ok" applies it.
+    void closingByTheTitleBarAppliesNothing() {
+        Rig rig;
+        rig.create();
+        rig.activate();
+        rig.ui().RadioButton4->setChecked(true);
+        rig.ui().CheckBox2->setChecked(false);
+        rig.window->close();
+
+        QVERIFY(!rig.window->isVisible());
+        QVERIFY(!rig.z.pedalschalter);
+        QVERIFY(rig.z.wiederladen);
+
+        rig.activate();
+        QVERIFY(rig.ui().RadioButton4->isChecked());
+        QVERIFY(!rig.ui().CheckBox2->isChecked());
+        rig.ui().Button1->click();
+        QVERIFY(rig.z.pedalschalter);
+        QVERIFY(!rig.z.wiederladen);
+    }
+
+    // Every activation applies the texts of the language loaded now, hides km and sets kompatibel.
+    void activationAppliesTexts() {
+        Rig rig;
+        rig.z.kompatibel = false;
+        rig.create();
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("-Einstellungen"));
+        rig.activate();
+
+        QVERIFY(rig.z.kompatibel);
+        QVERIFY(rig.ui().km->isHidden());
+        QCOMPARE(rig.window->windowTitle(), rig.texte.txt_Einstellungen_Titel);
+        QCOMPARE(rig.ui().GroupBox2->title(), QStringLiteral(" Rücksprung: "));
+
+        rig.z.kompatibel = false;
+        rig.texte.Texte_laden(QStringLiteral("Englisc"));
+        rig.activateAgain();
+        QVERIFY(rig.z.kompatibel);
+        QCOMPARE(rig.ui().GroupBox2->title(), QStringLiteral(" Rewind: "));
+        QCOMPARE(rig.ui().Label21->text(), QStringLiteral("den Verweis in den "));
+        QCOMPARE(rig.ui().ComboBox2->count(), 11);
+    }
+
+    // The link shows the home address but opens the help page.
+    void helpLinkOpensTheFaqPage() {
+        Rig rig;
+        rig.create();
+        rig.activate();
+        QCOMPARE(rig.ui().Label16->text(), rig.texte.txt_Adresse_Home);
+        QTest::mouseClick(rig.ui().Label16, Qt::RightButton);
+        QVERIFY(rig.shell.opened.isEmpty());
+        QTest::mouseClick(rig.ui().Label16, Qt::LeftButton);
+        QCOMPARE(rig.shell.opened, QStringList{rig.texte.txt_Adresse_FAQ});
+    }
+
+    void placedBesideTheMainWindow_data() {
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("right of it") << QRect(100, 150, 410, 260) << QPoint(518, 150);
+        QTest::newRow("left of it when the right is full")
+            << QRect(1400, 150, 400, 260) << QPoint(832, 150);
+        QTest::newRow("within the screen when neither side fits")
+            << QRect(200, 900, 1600, 100) << QPoint(0, 810);
+        QTest::newRow("main window partly above the screen")
+            << QRect(100, -50, 410, 260) << QPoint(518, 0);
+    }
+    void placedBesideTheMainWindow() {
+        QFETCH(QRect, mainFrame);
+        QFETCH(QPoint, expected);
+        QCOMPARE(besideMainWindow(mainFrame, QSize(560, 270), QRect(0, 0, 1920, 1080)), expected);
+    }
+};
+
+QTEST_MAIN(SettingsWindowTest)
+#include "test_settings_window.moc"

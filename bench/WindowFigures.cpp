@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -51,6 +52,13 @@ Window waitForMap(Display* display, qint64 pid, int timeoutMs) {
         QThread::usleep(200);
     }
     return 0;
+}
+
+void tapKey(Display* display, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XFlush(display);
 }
 
 void clickAt(Display* display, Window window, int x, int y) {
@@ -99,7 +107,7 @@ WindowFigures measureWindowFigures(const QString& program, const QString& file) 
     if (!display)
         return figures;
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    std::vector<double> starts, sounds;
+    std::vector<double> starts, sounds, keySounds;
     QProcess parec;
     parec.start("parec",
                 {"--latency-msec=5", "-d", qEnvironmentVariable("HORCH_TEST_SINK") + ".monitor",
@@ -127,6 +135,14 @@ WindowFigures measureWindowFigures(const QString& program, const QString& file) 
             clickAt(display, window, kPauseX, kPlayY);
             drain(parec, 400);
         }
+        for (int press = 0; press < 4; ++press) {
+            const double ms = timeToSound(parec, 2000, [&] { tapKey(display, XK_F4); });
+            if (ms >= 0)
+                keySounds.push_back(ms);
+            drain(parec, 300);
+            tapKey(display, XK_F3);
+            drain(parec, 400);
+        }
         horch.terminate();
         horch.waitForFinished(5000);
     }
@@ -141,5 +157,8 @@ WindowFigures measureWindowFigures(const QString& program, const QString& file) 
     figures.playToSoundMedianMs = median(sounds);
     figures.playToSoundMaxMs =
         sounds.empty() ? -1 : *std::max_element(sounds.begin(), sounds.end());
+    figures.keyToSoundMedianMs = median(keySounds);
+    figures.keyToSoundMaxMs =
+        keySounds.empty() ? -1 : *std::max_element(keySounds.begin(), keySounds.end());
     return figures;
 }

@@ -7,6 +7,8 @@ struct WindowFigures {
     double startToWindowMs = -1; // process start to the main window mapped
     double playToSoundMedianMs = -1;
     double playToSoundMaxMs = -1;
+    double keyToSoundMedianMs = -1; // the play key (F4) pressed while another window is active
+    double keyToSoundMaxMs = -1;
 };
 
 // Starts `program` with `file` a few times; needs DISPLAY and the test sink.

@@ -355,7 +355,8 @@ int main(int argc, char** argv) {
         const WindowFigures w =
             measureWindowFigures(QCoreApplication::applicationDirPath() + "/horch", args[2]);
         out << "start to window " << w.startToWindowMs << " ms, play to sound median "
-            << w.playToSoundMedianMs << " max " << w.playToSoundMaxMs << Qt::endl;
+            << w.playToSoundMedianMs << " max " << w.playToSoundMaxMs << ", F4 to sound median "
+            << w.keyToSoundMedianMs << " max " << w.keyToSoundMaxMs << Qt::endl;
         return 0;
     }
     const QString dir =
@@ -407,7 +408,8 @@ int main(int argc, char** argv) {
     out << "Through the program: start to main window shown with the MP3 open: "
         << num(window.startToWindowMs) << " ms; play button to first sound out: median "
         << num(window.playToSoundMedianMs) << " ms, max " << num(window.playToSoundMaxMs)
-        << " ms\n";
+        << " ms; F4 to first sound out: median " << num(window.keyToSoundMedianMs) << " ms, max "
+        << num(window.keyToSoundMaxMs) << " ms\n";
     out << "Targets: start to window <= 250 ms, play to sound <= 20 ms, open <= 30 ms, jump <= 20 "
            "ms, alignment 0, 0 differing (WMA <= -40 dB), "
            "0 lost or repeated, Length exact, CPU <= 1 %, memory <= 40 MB\n";

@@ -170,6 +170,17 @@ private slots:
         QCOMPARE(rig.keys->sent.front().size(), size_t(12 + 2 * 1)); // "<<0>>"
     }
 
+    void einstellungenShowsTheSettingsWindowBeside() {
+        Rig rig;
+        rig.showActive();
+        rig.window->zustand().kompatibel = false;
+        rig.ui().Einstellungen1->trigger();
+        TForm2& settings = rig.window->settingsWindow();
+        QTRY_VERIFY(settings.isVisible());
+        QVERIFY(settings.windowFlags() & Qt::WindowStaysOnTopHint);
+        QTRY_VERIFY(rig.window->zustand().kompatibel); // set on every activation
+    }
+
     void closingTakesTheOpenFileAsTheFileToReopen() {
         Rig rig(audio_);
         rig.window->show();

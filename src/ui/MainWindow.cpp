@@ -62,6 +62,13 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile, QWid
     Timer1.setInterval(kTickMs);
     Timer1.start();
     FormCreate(commandLineFile);
+    Form2 = std::make_unique<TForm2>(
+        SettingsWindowLinks{z_, texte_, pedal_, Timer1, *services_.shell,
+                            [this] { display_.Statusbar_aktualisieren(); },
+                            [this] { hotkeys_.Hotkey_initialisieren(); }, nullptr},
+        this);
+    connect(ui_.Einstellungen1, &QAction::triggered, this,
+            [this] { Form2->showBesideMainWindow(); });
 }
 
 TForm1::~TForm1() {

@@ -19,6 +19,7 @@
 #include "platform/serial/PortNames.h"
 #include "platform/serial/SerialLines.h"
 #include "state/Zustand.h"
+#include "ui/SettingsWindow.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
 
@@ -49,6 +50,7 @@ public:
     Transport& transport() { return transport_; }
     FileAdmission& admission() { return admission_; }
     QTimer& tickTimer() { return Timer1; }
+    TForm2& settingsWindow() { return *Form2; }
 
     // What a drop of these files on the window does.
     void filesDropped(const QList<QUrl>& urls);
@@ -89,7 +91,8 @@ private:
     PedalDevice pedal_;
     PositionReference reference_;
     Hotkeys hotkeys_;
-    QTimer Timer1; // the tick
-    QTimer Timer2; // the volume button's lock
+    QTimer Timer1;                 // the tick
+    QTimer Timer2;                 // the volume button's lock
+    std::unique_ptr<TForm2> Form2; // created after the settings are loaded and the pedal scanned
     bool destroyed_ = false;
 };

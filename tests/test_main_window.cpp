@@ -3,6 +3,7 @@
 #include "support/FakeHotkeys.h"
 #include "support/FakePlayer.h"
 #include "support/FakeSerialLines.h"
+#include "support/FakeVolumeProgram.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ struct Rig {
         auto typing = std::make_unique<FakeKeyInjector>();
         keys = typing.get();
         services.keys = std::move(typing);
+        services.volumeProgram = std::make_unique<FakeVolumeProgram>();
         window = std::make_unique<TForm1>(std::move(services), file);
     }
     Ui::TForm1& ui() { return window->form(); }

@@ -6,6 +6,7 @@
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeVolumeProgram.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,20 +16,6 @@
 #include <csignal>
 
 namespace {
-
-class FakeVolumeProgram : public VolumeProgram {
-public:
-    bool open = false;
-    bool installed = true;
-    QStringList calls; // "close", "start"
-
-    bool isOpen() override { return open; }
-    void close() override { calls << QStringLiteral("close"); }
-    bool start() override {
-        calls << QStringLiteral("start");
-        return installed;
-    }
-};
 
 struct Rig {
     Zustand z;

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "app/SystemVersion.h"
+#include "extras/DesktopVolumeProgram.h"
 #include "i18n/MainWindowTexts.h"
 #include "i18n/Systemsprache.h"
 #include "platform/DesktopShell.h"
@@ -35,6 +36,8 @@ MainWindowServices withDefaults(MainWindowServices services, QWidget* parent) {
         services.hotkeys = std::make_unique<X11HotkeyService>();
     if (!services.keys)
         services.keys = std::make_unique<XTestKeyInjector>();
+    if (!services.volumeProgram)
+        services.volumeProgram = std::make_unique<DesktopVolumeProgram>();
     return services;
 }
 
@@ -56,12 +59,19 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile, QWid
           [this] { display_.anzeige_auf_0(); }, [] {}),
       pedal_(z_, *services_.serial, portNames_),
       reference_(ui_, *services_.keys, [] { QApplication::beep(); }),
-      hotkeys_(z_, *services_.hotkeys) {
+      hotkeys_(z_, *services_.hotkeys),
+      volume_(z_, Timer2, *services_.volumeProgram, *services_.dialogs, texte_) {
     setUpPictures();
     connectControls();
     Timer1.setInterval(kTickMs);
     Timer1.start();
     FormCreate(commandLineFile);
+    createSettingsWindow();
+}
+
+// The settings window takes over what the start-up loaded and scanned; the update and the
+// diagnostic view work through its controls.
+void TForm1::createSettingsWindow() {
     Form2 = std::make_unique<TForm2>(
         SettingsWindowLinks{z_, texte_, pedal_, Timer1, *services_.shell,
                             [this] { display_.Statusbar_aktualisieren(); },
@@ -69,6 +79,17 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile, QWid
         this);
     connect(ui_.Einstellungen1, &QAction::triggered, this,
             [this] { Form2->showBesideMainWindow(); });
+    Ui::TForm2& settings = Form2->form();
+    updateDisplay_ =
+        std::make_unique<WidgetUpdateDisplay>(*Form2, *settings.Gauge1, *settings.Button2);
+    updater_ = std::make_unique<Updater>(z_, texte_, *services_.dialogs, *updateDisplay_);
+    connect(settings.Button2, &QPushButton::clicked, this,
+            [this] { updater_->DownLoadNewVersion1Click(); });
+    connect(ui_.Button9, &QPushButton::clicked, this,
+            [this] { updater_->DownLoadNewVersion1Click(); });
+    diagnostics_ =
+        std::make_unique<DiagnosticView>(z_, ui_, texte_, *services_.dialogs, Timer1, *this,
+                                         [this] { Form2->showBesideMainWindow(); });
 }
 
 TForm1::~TForm1() {
@@ -168,6 +189,8 @@ void TForm1::connectControls() {
             [this] { transport_.MediaPlayer1Click(false); });
     transport_.Datei_laden = [this] { admission_.Datei_laden(); };
     transport_.portabfrage = [this] { pedal_.portabfrage(); };
+    connect(ui_.BitBtn1, &QPushButton::clicked, this, [this] { volume_.BitBtn1Click(); });
+    connect(&Timer2, &QTimer::timeout, this, [this] { volume_.Timer2Timer(); });
     hotkeys_.Taste_Rueck = [this] { transport_.Taste_Rueck(); };
     hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
     hotkeys_.Taste_Stop = [this] { transport_.Taste_Stop(); };

@@ -5,6 +5,8 @@
 #include "control/PositionDisplay.h"
 #include "control/PositionReference.h"
 #include "control/Transport.h"
+#include "extras/VolumeControl.h"
+#include "extras/VolumeProgram.h"
 #include "files/FileAdmission.h"
 #include "files/RecentFileCommands.h"
 #include "files/RecentFiles.h"
@@ -19,9 +21,12 @@
 #include "platform/serial/PortNames.h"
 #include "platform/serial/SerialLines.h"
 #include "state/Zustand.h"
+#include "ui/DiagnosticView.h"
 #include "ui/SettingsWindow.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
+#include "update/Updater.h"
+#include "update/WidgetUpdateDisplay.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -30,11 +35,12 @@
 // What the window works through; the defaults are the real desktop ones.
 struct MainWindowServices {
     std::unique_ptr<audio::Player> player;
-    std::unique_ptr<Dialogs> dialogs;       // default: Qt's message boxes and file dialog
-    std::unique_ptr<Shell> shell;           // default: the freedesktop shell
-    std::unique_ptr<SerialLines> serial;    // default: the POSIX serial ports
-    std::unique_ptr<HotkeyService> hotkeys; // default: keys grabbed on the X root window
-    std::unique_ptr<KeyInjector> keys;      // default: XTest
+    std::unique_ptr<Dialogs> dialogs;             // default: Qt's message boxes and file dialog
+    std::unique_ptr<Shell> shell;                 // default: the freedesktop shell
+    std::unique_ptr<SerialLines> serial;          // default: the POSIX serial ports
+    std::unique_ptr<HotkeyService> hotkeys;       // default: keys grabbed on the X root window
+    std::unique_ptr<KeyInjector> keys;            // default: XTest
+    std::unique_ptr<VolumeProgram> volumeProgram; // default: the desktop's volume control
 };
 
 class TForm1 : public QMainWindow {
@@ -76,6 +82,7 @@ private:
     void Info1Click();
     void updateDropTarget();
     void sayOnceWithoutSystemWideKeys();
+    void createSettingsWindow();
 
     Ui::TForm1 ui_;
     Zustand z_;
@@ -94,5 +101,9 @@ private:
     QTimer Timer1;                 // the tick
     QTimer Timer2;                 // the volume button's lock
     std::unique_ptr<TForm2> Form2; // created after the settings are loaded and the pedal scanned
+    std::unique_ptr<WidgetUpdateDisplay> updateDisplay_;
+    std::unique_ptr<Updater> updater_;
+    VolumeControl volume_;
+    std::unique_ptr<DiagnosticView> diagnostics_;
     bool destroyed_ = false;
 };

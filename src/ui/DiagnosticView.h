@@ -1,0 +1,46 @@
+// The hidden diagnostic area of the main window: entered by a letter typed on the volume button.
+#pragma once
+
+#include <QChar>
+#include <QObject>
+#include <functional>
+
+struct Zustand;
+class Texte;
+class Dialogs;
+class QMainWindow;
+class QTimer;
+namespace Ui {
+class TForm1;
+}
+
+class DiagnosticView : public QObject {
+    Q_OBJECT
+
+public:
+    // Capital letters typed on the focused volume button: the full view and the wide view.
+    static constexpr char kFullViewLetter = 'D';
+    static constexpr char kWidthLetter = 'B';
+
+    DiagnosticView(Zustand& zustand, Ui::TForm1& form, const Texte& texte, Dialogs& dialogs,
+                   QTimer& tickTimer, QMainWindow& window, std::function<void()> showSettings);
+
+    void BitBtn1KeyPress(QChar key);
+    void Button8Click();
+    void TrackBar3Change();
+    void Button3Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setClientSize(int width, int height);
+
+    Zustand& z_;
+    Ui::TForm1& form_;
+    const Texte& texte_;
+    Dialogs& dialogs_;
+    QTimer& tick_;
+    QMainWindow& window_;
+    std::function<void()> showSettings_;
+};

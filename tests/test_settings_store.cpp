@@ -21,6 +21,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using Flag = bool Zustand::*;
 Q_DECLARE_METATYPE(Flag)
@@ -173,15 +174,16 @@ int keepSaving(const QString& file) {
     }
 }
 
-// Makes every file write beyond a few bytes fail, as on a full disk, while it lives.
+// Makes writes beyond `room` bytes of a file fail, as on a full disk, while it lives; Qt's lock
+// file takes about 100 bytes.
 class FullDisk {
 public:
-    FullDisk() {
+    explicit FullDisk(qint64 room) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = saved_;
-        tiny.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &tiny);
+        rlimit limited = saved_;
+        limited.rlim_cur = rlim_t(room);
+        setrlimit(RLIMIT_FSIZE, &limited);
     }
     ~FullDisk() {
         setrlimit(RLIMIT_FSIZE, &saved_);
@@ -192,6 +194,10 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+enum class OldFile { Plain, Damaged, Unreadable, IsAFolder, FolderIsAFile };
+constexpr qint64 kAtALineEnd = -1;
+constexpr qint64 kInsideTheLastLine = -2;
 
 // Sets a variable of the environment while it lives, then puts back what was there.
 class EnvironmentVariable {
@@ -222,7 +228,8 @@ private slots:
     void firstStartUsesDefaultsAndSaveWritesEveryValue() {
         Rig rig;
         rig.zustand.pedalport = QStringLiteral("COM3");
-        rig.zustand.wiederladen = rig.zustand.markeladen = rig.zustand.pedalschalter = false;
+        rig.zustand.wiederladen = rig.zustand.markeladen = rig.zustand.kompatibel = false;
+        rig.zustand.pedalschalter = true;
         rig.zustand.letzteDateien[0] = QStringLiteral("/vorher.mp3");
         rig.zustand.letzteMarken[0] = 9;
         rig.zustand.HotKeyPlay = QStringLiteral("F9");
@@ -559,74 +566,154 @@ private slots:
         }
     }
 
+    // Damage between two good lines; "keys" are HotKeyRueck and HotKeyStop as loaded.
+    void damagedFileLoadsWhatItCanAndTheNextSaveMendsIt_data() {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<QSettings::Status>("status");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("unusable");
+        const auto format = QSettings::FormatError, none = QSettings::NoError;
+        QTest::newRow("a line without an equals sign")
+            << QByteArray("a line without an equals sign\n") << format << "F7 F9" << QStringList();
+        QTest::newRow("binary junk with a NUL")
+            << QByteArray("\x01\x02\xff\xfe junk").append('\0').append("junk\n") << format
+            << "F7 F9" << QStringList();
+        QTest::newRow("a line of 100 kB")
+            << QByteArray(100000, 'x').append('\n') << format << "F7 F9" << QStringList();
+        QTest::newRow("a section without its bracket")
+            << QByteArray("[Abschnitt\n") << format << "F7 F3" << QStringList();
+        QTest::newRow("a damaged line in another section")
+            << QByteArray("[Fremd]\nkaputt\n[General]\n") << format << "F7 F9" << QStringList();
+        QTest::newRow("a value without a name")
+            << QByteArray("=Wert\n") << none << "F7 F9" << QStringList();
+        QTest::newRow("a repeated name, the last counts")
+            << QByteArray("HotKeyRueck=F8\n") << none << "F8 F9" << QStringList();
+        QTest::newRow("a number of 20 digits") << QByteArray("Ruecksprung=99999999999999999999\n")
+                                               << none << "F7 F9" << QStringList{"Ruecksprung"};
+        QTest::newRow("a broken typed value") << QByteArray("Ruecksprung=@Variant(\x01\x02)\n")
+                                              << none << "F7 F9" << QStringList{"Ruecksprung"};
+    }
     void damagedFileLoadsWhatItCanAndTheNextSaveMendsIt() {
+        QFETCH(QByteArray, damage);
+        QFETCH(QSettings::Status, status);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, unusable);
         Rig rig;
-        const QByteArray damaged = QByteArray("[General]\n"
-                                              "a line without an equals sign\n"
-                                              "HotKeyRueck=F7\n"
-                                              "Ruecksprung=12\n"
-                                              "Ruecksprung=14\n"
-                                              "\x01\x02\xff\xfe binary") +
-                                   '\0' +
-                                   "junk\n"
-                                   "=a value without a name\n"
-                                   "Windows%20left=99999999999999999999\n"
-                                   "letzte%20bearbeitete%20Datei%201m=-7\n" +
-                                   QByteArray(100000, 'x') +
-                                   "\n"
-                                   "[a section without its bracket\n"
-                                   "HotKeyStop=F9\n";
+        const QByteArray damaged = "[General]\nHotKeyRueck=F7\n" + damage + "HotKeyStop=F9\n";
         rig.writeBytes(damaged);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+        const bool reported = status != QSettings::NoError || !unusable.isEmpty();
+        if (reported)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings in "));
 
         const SettingsLoadReport report = rig.load();
 
-        QCOMPARE(report.fileStatus, QSettings::FormatError);
-        QCOMPARE(report.unusableValues, QStringList{"Windows left"});
-        QCOMPARE(rig.zustand.HotKeyRueck, "F7");
-        QCOMPARE(rig.zustand.Ruecksprung, 14);
-        QCOMPARE(rig.zustand.HotKeyStop, "F3");
+        QCOMPARE(report.fileStatus, status);
+        QCOMPARE(report.unusableValues, unusable);
+        QCOMPARE(rig.zustand.HotKeyRueck + ' ' + rig.zustand.HotKeyStop, keys);
         QCOMPARE(rig.tidied, 1);
-        QFile copy(report.keptCopy);
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), damaged);
+        if (reported) {
+            QFile copy(report.keptCopy);
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), damaged);
+        }
 
         QVERIFY(rig.store.inispeichern());
         QVERIFY(rig.load().clean());
-        QCOMPARE(rig.zustand.HotKeyRueck, "F7");
-        QCOMPARE(rig.zustand.Ruecksprung, 14);
+        QCOMPARE(rig.zustand.HotKeyRueck + ' ' + rig.zustand.HotKeyStop, keys);
     }
 
+    // The user's own changes to the file while the program runs: a value added by hand and the
+    // file's permissions stay; a stray line goes.
+    void handEditWhileRunningIsKeptByTheNextSave() {
+        Rig rig;
+        rig.load();
+        QVERIFY(rig.store.inispeichern());
+        QFile file(rig.file());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("[Schnittstellen]\nCOM4=/dev/ttyACM0\na stray line\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QFileDevice::Permissions ownerOnly = QFileInfo(rig.file()).permissions();
+
+        QVERIFY(rig.store.inispeichern());
+
+        QCOMPARE(rig.stored("Schnittstellen/COM4").toString(), "/dev/ttyACM0");
+        QVERIFY(!rig.bytes().contains("stray"));
+        QCOMPARE(QFileInfo(rig.file()).permissions(), ownerOnly);
+    }
+
+    void halfWrittenFileOfAKilledSaveIsNotTakenIn() {
+        Rig rig;
+        QDir().mkpath(QFileInfo(rig.file()).path());
+        QFile staged(rig.file() + ".new");
+        QVERIFY(staged.open(QIODevice::WriteOnly));
+        staged.write("[General]\nletzte%20bearbeitete%20Datei%203=/alt.mp3\nRuecksp");
+        staged.close();
+
+        QVERIFY(rig.store.inispeichern());
+
+        QVERIFY(!rig.stored("letzte bearbeitete Datei 3").isValid());
+        QVERIFY(!QFile::exists(staged.fileName()));
+    }
+
+    // `room` is how many bytes a file may grow to: 0 without a limit, or a place in the new file.
     void failedSaveIsReportedAndKeepsTheFile_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("disk full") << "full";
-        QTest::newRow("disk full, file with lines that do not parse") << "full damaged";
-        QTest::newRow("its folder cannot be made") << "blocked folder";
-        QTest::newRow("the file is a folder") << "folder";
+        QTest::addColumn<OldFile>("oldFile");
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("disk full") << OldFile::Plain << qint64(200);
+        QTest::newRow("disk full, file with lines that do not parse")
+            << OldFile::Damaged << qint64(200);
+        QTest::newRow("disk full at a line end") << OldFile::Plain << kAtALineEnd;
+        QTest::newRow("disk full inside the last line") << OldFile::Plain << kInsideTheLastLine;
+        QTest::newRow("its folder cannot be made") << OldFile::FolderIsAFile << qint64(0);
+        QTest::newRow("the file is a folder") << OldFile::IsAFolder << qint64(0);
+        QTest::newRow("the file cannot be read") << OldFile::Unreadable << qint64(0);
     }
     void failedSaveIsReportedAndKeepsTheFile() {
-        QFETCH(QString, how);
+        QFETCH(OldFile, oldFile);
+        QFETCH(qint64, room);
+        if (oldFile == OldFile::Unreadable && geteuid() == 0)
+            QSKIP("root reads every file");
         Rig rig;
-        if (how.startsWith("full"))
-            rig.writeBytes(QByteArray("[General]\nHotKeyRueck=F7\n") +
-                           (how.endsWith("damaged") ? "no equals sign\n" : ""));
-        else if (how == "folder")
-            QDir().mkpath(rig.file());
-        else if (QDir().mkpath(rig.dir.filePath("config")))
-            QFile(QFileInfo(rig.file()).path()).open(QIODevice::WriteOnly);
-        const QByteArray before = rig.bytes();
         fillWithoutDefaults(rig.zustand, rig.window, 1);
+        if (room < 0) {
+            // The same save with room shows where the lines of the new file end.
+            QVERIFY(rig.store.inispeichern());
+            const QByteArray whole = rig.bytes();
+            room =
+                room == kAtALineEnd ? whole.indexOf('\n', whole.size() / 2) + 1 : whole.size() - 2;
+        }
+        switch (oldFile) {
+        case OldFile::Plain:
+        case OldFile::Unreadable:
+            rig.writeBytes("[General]\nHotKeyRueck=F7\n");
+            break;
+        case OldFile::Damaged:
+            rig.writeBytes("[General]\nHotKeyRueck=F7\nno equals sign\n");
+            break;
+        case OldFile::IsAFolder:
+            QVERIFY(QDir().mkpath(rig.file()));
+            break;
+        case OldFile::FolderIsAFile:
+            QVERIFY(QDir().mkpath(rig.dir.filePath("config")));
+            QVERIFY(QFile(QFileInfo(rig.file()).path()).open(QIODevice::WriteOnly));
+            break;
+        }
+        const QByteArray before = rig.bytes();
+        if (oldFile == OldFile::Unreadable)
+            QFile(rig.file()).setPermissions(QFileDevice::WriteOwner);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be saved"));
 
-        bool saved = true;
-        if (how.startsWith("full")) {
-            FullDisk full;
-            saved = rig.store.inispeichern();
-        } else {
-            saved = rig.store.inispeichern();
-        }
+        std::optional<FullDisk> full;
+        if (room > 0)
+            full.emplace(room);
+
+        const bool saved = rig.store.inispeichern();
+
+        full.reset();
 
         QVERIFY(!saved);
+        QFile(rig.file()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(rig.bytes(), before);
     }
 
@@ -650,8 +737,9 @@ private slots:
             // Killed between creating its lock and writing its process id into it, a writer
             // leaves an empty lock that Qt takes as stale only after 30 s; a lock with the id
             // of a dead writer is taken over at once, by the next child.
-            if (QFileInfo(rig.file() + ".lock").size() == 0)
-                QFile::remove(rig.file() + ".lock");
+            const QString lock = rig.file() + ".new.lock";
+            if (QFileInfo::exists(lock) && QFileInfo(lock).size() == 0)
+                QFile::remove(lock);
 
             const SettingsLoadReport report = rig.load();
 

@@ -1,0 +1,191 @@
+// Loading and saving the stored settings with their value names, defaults and write rules.
+#include "settings/SettingsStore.h"
+
+#include "i18n/Texte.h"
+#include "settings/LeftoverUpdateFiles.h"
+#include "settings/SettingsReader.h"
+#include "settings/SettingsWriter.h"
+#include "settings/WindowPlacement.h"
+#include "state/Zustand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+const QString kLeft = QStringLiteral("Windows left");
+const QString kTop = QStringLiteral("Windows top");
+const QString kRuecksprung = QStringLiteral("Ruecksprung");
+const QString kHotKeyRueck = QStringLiteral("HotKeyRueck");
+const QString kHotKeyPlay = QStringLiteral("HotKeyPlay");
+const QString kHotKeyStop = QStringLiteral("HotKeyStop");
+const QString kHotKeyIndex = QStringLiteral("HotKeyIndex");
+const QString kWiederladen = QStringLiteral("letzte bearbeitete Datei wiederladen");
+const QString kAktuellesFile = QStringLiteral("aktuell bearbeitetes File");
+const QString kMarkeladen = QStringLiteral("Markierung automatisch laden");
+const QString kMarkespeichern = QStringLiteral("Markierung automatisch speichern");
+const QString kPedalschalter = QStringLiteral("Pedale als Schalter");
+const QString kKompatibel = QStringLiteral("kompatibler Modus");
+const QString kServerHost = QStringLiteral("Server/Host");
+constexpr int kPortCount = 8;
+
+QString pathName(int index) {
+    return QStringLiteral("letzte bearbeitete Datei %1").arg(index + 1);
+}
+
+QString markerName(int index) {
+    return pathName(index) + QLatin1Char('m');
+}
+
+QString portName(int number) {
+    return QStringLiteral("COM%1").arg(number);
+}
+
+QString portValueName(const QString& port) {
+    return QStringLiteral("Schnittstellen/") + port;
+}
+
+QString flagText(bool flag) {
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+SettingsStore::Locations SettingsStore::Locations::standard() {
+    const QString place = QStringLiteral("/Quellmark/");
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + place +
+                QStringLiteral("Horchwerk.conf"),
+            {QCoreApplication::applicationDirPath(),
+             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + place +
+                 QStringLiteral("Horchwerk")}};
+}
+
+SettingsStore::SettingsStore(Zustand& zustand, QWidget& mainWindow,
+                             std::function<void()> Files_ordnen, Locations locations)
+    : z_(zustand), window_(mainWindow), Files_ordnen_(std::move(Files_ordnen)),
+      locations_(std::move(locations)), serverHost_(QString::fromLatin1(kDefaultServerHost)) {}
+
+SettingsLoadReport SettingsStore::iniladen() {
+    removeLeftoverUpdateFiles(locations_.updateFolders);
+
+    z_.pedalport.clear();
+    z_.letzteDateien.fill(QString());
+    z_.letzteMarken.fill(0);
+    z_.wiederladen = z_.markeladen = z_.markespeichern = true;
+
+    SettingsLoadReport report;
+    {
+        const QSettings settings(locations_.settingsFile, QSettings::IniFormat);
+        // Qt parses a section when it is first used, so damage anywhere shows once all were.
+        settings.allKeys();
+        report.fileStatus = settings.status();
+        SettingsReader read(settings);
+
+        // Read in the order of the table; an unusable value counts as absent.
+        const std::optional<int> left = read.integer(kLeft);
+        placeWindow(left, read.integer(kTop));
+        for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
+            if (const std::optional<QString> path = read.text(pathName(i))) {
+                z_.letzteDateien[i] = *path;
+                z_.letzteMarken[i] = read.integerAtLeast(markerName(i), 0).value_or(0);
+            }
+        }
+        z_.Ruecksprung = read.integer(kRuecksprung).value_or(z_.Ruecksprung);
+        z_.HotKeyRueck = read.text(kHotKeyRueck).value_or(QStringLiteral("F2"));
+        z_.HotKeyPlay = read.text(kHotKeyPlay).value_or(QStringLiteral("F4"));
+        z_.HotKeyStop = read.text(kHotKeyStop).value_or(QStringLiteral("F3"));
+        z_.HotKeyIndex = read.text(kHotKeyIndex).value_or(QStringLiteral("F5"));
+        z_.wiederladen = read.flag(kWiederladen).value_or(true);
+        if (z_.wiederladen)
+            z_.aktuellesFile = read.text(kAktuellesFile).value_or(z_.aktuellesFile);
+        z_.markeladen = read.flag(kMarkeladen).value_or(true);
+        z_.markespeichern = read.flag(kMarkespeichern).value_or(true);
+        z_.pedalschalter = read.flag(kPedalschalter).value_or(false);
+        z_.kompatibel = read.flag(kKompatibel).value_or(true);
+
+        serverHost_ = read.text(kServerHost).value_or(QString::fromLatin1(kDefaultServerHost));
+        portOverrides_.clear();
+        for (int number = 1; number <= kPortCount; ++number) {
+            const QString port = portName(number);
+            const QString device = read.text(portValueName(port)).value_or(QString());
+            if (!device.isEmpty())
+                portOverrides_.insert(port, device);
+        }
+        report.unusableValues = read.unusable();
+    }
+    if (!report.clean()) {
+        report.keptCopy = keepCopyOfFile();
+        warnAbout(report);
+    }
+
+    Files_ordnen_();
+    return report;
+}
+
+void SettingsStore::placeWindow(std::optional<int> left, std::optional<int> top) {
+    QPoint position = window_.pos();
+    if (left)
+        position.setX(*left);
+    if (top)
+        position.setY(*top);
+    if (const QScreen* screen = window_.screen())
+        position = keptOnScreen(position, window_.frameGeometry().size(), screen->geometry());
+    window_.move(position);
+}
+
+// The next save replaces what could not be used, so the file as the user left it is kept aside.
+QString SettingsStore::keepCopyOfFile() const {
+    const QString copy = locations_.settingsFile + QStringLiteral(".bak");
+    QFile::remove(copy);
+    return QFile::copy(locations_.settingsFile, copy) ? copy : QString();
+}
+
+void SettingsStore::warnAbout(const SettingsLoadReport& report) const {
+    QString message = QStringLiteral("Settings in %1:").arg(locations_.settingsFile);
+    if (report.fileStatus != QSettings::NoError)
+        message += QStringLiteral(" parts of the file cannot be read;");
+    if (!report.unusableValues.isEmpty())
+        message += QStringLiteral(" defaults used for ") +
+                   report.unusableValues.join(QStringLiteral(", ")) + QLatin1Char(';');
+    if (!report.keptCopy.isEmpty())
+        message += QStringLiteral(" the file as found is kept as ") + report.keptCopy;
+    qWarning("%s", qPrintable(message));
+}
+
+bool SettingsStore::inispeichern() {
+    QList<SettingsValue> values = {{kLeft, QString::number(window_.x())},
+                                   {kTop, QString::number(window_.y())}};
+    // An empty entry writes nothing, so what an earlier run stored for it stays.
+    for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
+        if (z_.letzteDateien[i].isEmpty())
+            continue;
+        values.append({pathName(i), z_.letzteDateien[i]});
+        values.append({markerName(i), QString::number(z_.letzteMarken[i])});
+    }
+    values.append({
+        {kWiederladen, flagText(z_.wiederladen)},
+        {kAktuellesFile, z_.wiederladen ? z_.aktuellesFile : QString()},
+        {kMarkeladen, flagText(z_.markeladen)},
+        {kMarkespeichern, flagText(z_.markespeichern)},
+        {kHotKeyRueck, z_.HotKeyRueck},
+        {kHotKeyPlay, z_.HotKeyPlay},
+        {kHotKeyStop, z_.HotKeyStop},
+        {kHotKeyIndex, z_.HotKeyIndex},
+        {kRuecksprung, QString::number(z_.Ruecksprung)},
+        {kPedalschalter, flagText(z_.pedalschalter)},
+        {kKompatibel, flagText(z_.kompatibel)},
+        {kServerHost, serverHost_},
+    });
+    for (auto it = portOverrides_.cbegin(); it != portOverrides_.cend(); ++it)
+        values.append({portValueName(it.key()), it.value()});
+
+    if (replaceSettingsFile(locations_.settingsFile, values))
+        return true;
+    qWarning("Settings could not be saved to %s; the previous file is unchanged",
+             qPrintable(locations_.settingsFile));
+    return false;
+}

@@ -1,0 +1,60 @@
+// The settings store: loads the run state and the window position at start, saves them whole.
+#pragma once
+
+#include <QMap>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+struct Zustand;
+
+// What a load met that the user should hear about; the load itself always completes.
+struct SettingsLoadReport {
+    QSettings::Status fileStatus = QSettings::NoError; // lines that do not parse, or no read access
+    QStringList unusableValues; // names of stored values passed over for their defaults
+    QString keptCopy; // the file as it was found, copied aside before any save replaces it
+
+    bool clean() const { return fileStatus == QSettings::NoError && unusableValues.isEmpty(); }
+};
+
+class SettingsStore {
+public:
+    struct Locations {
+        QString settingsFile;
+        QStringList updateFolders; // where an earlier update may have left its files
+
+        // $XDG_CONFIG_HOME/Quellmark/Horchwerk.conf; the program's folder and
+        // $XDG_DATA_HOME/Quellmark/Horchwerk/, where downloads go when the former is read-only.
+        static Locations standard();
+    };
+
+    // Files_ordnen tidies the recent list once the stored entries are in.
+    SettingsStore(Zustand& zustand, QWidget& mainWindow, std::function<void()> Files_ordnen,
+                  Locations locations = Locations::standard());
+
+    // A value that is absent or unusable leaves its default, and the rest is still read.
+    SettingsLoadReport iniladen();
+
+    // False when the file could not be replaced; the previous file then stays as it was.
+    bool inispeichern();
+
+    // The update server and web pages; the built-in address unless the settings name another.
+    const QString& serverHost() const { return serverHost_; }
+    // Device paths that replace the default device of a port name ("COM1" to "COM8").
+    const QMap<QString, QString>& portOverrides() const { return portOverrides_; }
+
+private:
+    void placeWindow(std::optional<int> left, std::optional<int> top);
+    QString keepCopyOfFile() const;
+    void warnAbout(const SettingsLoadReport& report) const;
+
+    Zustand& z_;
+    QWidget& window_;
+    std::function<void()> Files_ordnen_;
+    Locations locations_;
+    QString serverHost_;
+    QMap<QString, QString> portOverrides_;
+};

@@ -1,0 +1,10 @@
+// Where a window with a stored position goes so that it can be reached on its screen.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Each edge on its own: one that lies before the screen or less than 20 pixels from its far side
+// is replaced by the centred edge, cut toward zero; the other edge is kept.
+QPoint keptOnScreen(QPoint topLeft, QSize frameSize, const QRect& screen);

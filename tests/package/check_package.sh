@@ -85,9 +85,10 @@ for path in usr/bin/horch "usr/share/applications/$id.desktop" "usr/share/metain
     usr/share/horchwerk/beispiel-diktat.mp3; do
     grep -q " \./$path\$" "$work/contents" || fail "$path is not in the package"
 done
-# Nothing but the program and shared data (no test programs, no static library), owned by
-# root, and no folder or file writable by others than root (a umask of 002 would do that).
-awk '$6 !~ /^\.\/usr\/(bin\/(horch)?|share\/.*)?$/ {print "  unexpected: " $6; bad=1}
+# Nothing but the program, shared data and udev rules (no test programs, no static library),
+# owned by root, and nothing writable by others than root (a umask of 002 would do that).
+awk '$6 !~ /^\.\/usr\/(bin\/(horch)?|share\/.*|lib\/(udev\/(rules\.d\/([^\/]*\.rules)?)?)?)?$/ {
+         print "  unexpected: " $6; bad=1}
      $2 != "root/root" {print "  owner " $2 ": " $6; bad=1}
      $1 ~ /^d/ && $1 != "drwxr-xr-x" {print "  mode " $1 ": " $6; bad=1}
      $1 ~ /^-/ && $1 != "-rw-r--r--" && $6 != "./usr/bin/horch" {print "  mode " $1 ": " $6; bad=1}

@@ -7,12 +7,14 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 struct Rig {
+    QTemporaryDir config;
     FakePlayer* player;
     FakeDialogs* dialogs;
     FakeShell* shell;
@@ -42,7 +44,9 @@ struct Rig {
         keys = typing.get();
         services.keys = std::move(typing);
         services.volumeProgram = std::make_unique<FakeVolumeProgram>();
-        window = std::make_unique<TForm1>(std::move(services), file);
+        window = std::make_unique<TForm1>(
+            std::move(services), file,
+            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
     }
     Ui::TForm1& ui() { return window->form(); }
     void showActive() {
@@ -183,12 +187,21 @@ private slots:
         QTRY_VERIFY(rig.window->zustand().kompatibel); // set on every activation
     }
 
-    void closingTakesTheOpenFileAsTheFileToReopen() {
+    // Closing stores the position as the file's marker, then everything, in one file.
+    void closingStoresTheMarkerAndTheSettings() {
         Rig rig(audio_);
         rig.window->show();
+        rig.player->position = 75900;
         rig.window->close();
         QCOMPARE(rig.window->zustand().aktuellesFile, audio_);
         QVERIFY(!rig.window->tickTimer().isActive());
+        QSettings stored(rig.config.filePath(QStringLiteral("Horchwerk.conf")),
+                         QSettings::IniFormat);
+        QCOMPARE(stored.value("aktuell bearbeitetes File").toString(), audio_);
+        QCOMPARE(stored.value("letzte bearbeitete Datei 1").toString(), audio_);
+        QCOMPARE(stored.value("letzte bearbeitete Datei 1m").toInt(), 75);
+        QCOMPARE(stored.value("Ruecksprung").toInt(), 6);
+        QCOMPARE(stored.value("HotKeyIndex").toString(), QStringLiteral("F5"));
     }
 
 private:

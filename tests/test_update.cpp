@@ -452,23 +452,6 @@ private slots:
         QCOMPARE(rig.dialogs.shown, QStringList{kNoConnection});
     }
 
-    void leftoversGoFromBothFolders() {
-        QTemporaryDir dir;
-        const QString programFile = dir.filePath("horch");
-        const QStringList folders = {dir.path() + '/', UpdateFolder::userDataFolder()};
-        const QStringList leftovers = {"update.ini", "updater.exe", "horch.ini"};
-        QDir().mkpath(folders[1]);
-        for (const QString& folder : folders)
-            for (const QString& name : leftovers + QStringList{"horch.conf"})
-                writeFile(folder + name, "x");
-        UpdateFolder::removeLeftovers(programFile, QStringLiteral("updater.exe"));
-        for (const QString& folder : folders) {
-            for (const QString& name : leftovers)
-                QVERIFY2(!QFile::exists(folder + name), qPrintable(folder + name));
-            QVERIFY(QFile::remove(folder + "horch.conf"));
-        }
-    }
-
     void descriptorNumbers_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("version");

@@ -45,6 +45,7 @@ public:
     const QString& serverHost() const { return serverHost_; }
     // Device paths that replace the default device of a port name ("COM1" to "COM8").
     const QMap<QString, QString>& portOverrides() const { return portOverrides_; }
+    const Locations& locations() const { return locations_; }
 
 private:
     void placeWindow(std::optional<int> left, std::optional<int> top);

@@ -10,7 +10,9 @@
 #include "platform/serial/PosixSerialLines.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/XTestKeyInjector.h"
+#include "settings/SettingsMessages.h"
 #include "ui/Pictures.h"
+#include "update/UpdateKey.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,7 +50,8 @@ Ui::TForm1& setUp(Ui::TForm1& form, QMainWindow* window) {
 
 } // namespace
 
-TForm1::TForm1(MainWindowServices services, const QString& commandLineFile, QWidget* parent)
+TForm1::TForm1(MainWindowServices services, const QString& commandLineFile,
+               SettingsStore::Locations settings, QWidget* parent)
     : QMainWindow(parent), services_(withDefaults(std::move(services), this)),
       panels_(*setUp(ui_, this).StatusBar1), display_(z_, ui_, *services_.player, panels_),
       transport_(z_, ui_, *services_.player, display_, texte_), recent_(z_, ui_),
@@ -56,7 +59,10 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile, QWid
                  [this] { display_.anzeige_auf_0(); }),
       recentCommands_(
           z_, ui_, *services_.dialogs, *services_.shell, texte_, admission_,
-          [this] { display_.anzeige_auf_0(); }, [] {}),
+          [this] { display_.anzeige_auf_0(); }, [this] { markers_.zurMarkierungspringen1Click(); }),
+      store_(
+          z_, *this, [this] { recent_.Files_ordnen(); }, std::move(settings)),
+      markers_(z_, ui_, *services_.player, display_, [this] { inispeichern(); }),
       pedal_(z_, *services_.serial, portNames_),
       reference_(ui_, *services_.keys, [] { QApplication::beep(); }),
       hotkeys_(z_, *services_.hotkeys),
@@ -82,7 +88,10 @@ void TForm1::createSettingsWindow() {
     Ui::TForm2& settings = Form2->form();
     updateDisplay_ =
         std::make_unique<WidgetUpdateDisplay>(*Form2, *settings.Gauge1, *settings.Button2);
-    updater_ = std::make_unique<Updater>(z_, texte_, *services_.dialogs, *updateDisplay_);
+    UpdateOptions options;
+    options.publicKey =
+        UpdateKey::fromSettings(QSettings(store_.locations().settingsFile, QSettings::IniFormat));
+    updater_ = std::make_unique<Updater>(z_, texte_, *services_.dialogs, *updateDisplay_, options);
     connect(settings.Button2, &QPushButton::clicked, this,
             [this] { updater_->DownLoadNewVersion1Click(); });
     connect(ui_.Button9, &QPushButton::clicked, this,
@@ -121,6 +130,7 @@ void TForm1::FormCreate(const QString& commandLineFile) {
                       QStringLiteral("F4"),  QStringLiteral("F5"), QStringLiteral("F6"),
                       QStringLiteral("F7"),  QStringLiteral("F8"), QStringLiteral("F9"),
                       QStringLiteral("F10"), QStringLiteral("F11")};
+    iniladen();
     if (!commandLineFile.isEmpty())
         admission_.Datei_pruefen(commandLineFile);
     else if (z_.wiederladen && !z_.aktuellesFile.isEmpty())
@@ -143,6 +153,9 @@ void TForm1::FormDestroy() {
     setAcceptDrops(false);
     pedal_.portclose();
     z_.aktuellesFile = ui_.Label9->text();
+    if (z_.markespeichern)
+        markers_.Markierungsetzen1Click();
+    inispeichern();
     z_.Tastenliste.clear();
     services_.player->Close();
 }
@@ -205,6 +218,12 @@ void TForm1::connectControls() {
         connect(recentItems[size_t(i)], &QAction::triggered, this,
                 [this, i] { recentCommands_.FileClick(i + 1); });
     connect(ui_.Info1, &QAction::triggered, this, &TForm1::Info1Click);
+    connect(ui_.Markierungsetzen1, &QAction::triggered, this,
+            [this] { markers_.Markierungsetzen1Click(); });
+    connect(ui_.zurMarkierungspringen1, &QAction::triggered, this,
+            [this] { markers_.zurMarkierungspringen1Click(); });
+    connect(ui_.Markierunglschen1, &QAction::triggered, this,
+            [this] { markers_.Markierunglschen1Click(); });
     const std::array<std::pair<QPushButton*, QString>, 4> languages = {{
         {ui_.Button2, QStringLiteral("Deutsch")},
         {ui_.Button5, QStringLiteral("Englisc")},
@@ -233,6 +252,22 @@ void TForm1::sayOnceWithoutSystemWideKeys() {
                                                ? HotkeyService::kNotAvailableGerman
                                                : HotkeyService::kNotAvailableEnglish);
     QTimer::singleShot(0, this, [this, text] { services_.dialogs->ShowMessage(text); });
+}
+
+// A value that could not be used is reported, and the file as it was is kept beside the new one.
+void TForm1::iniladen() {
+    const SettingsLoadReport report = store_.iniladen();
+    texte_.setServerHost(store_.serverHost());
+    portNames_.setOverrides(store_.portOverrides());
+    if (!report.clean())
+        QTimer::singleShot(0, this, [this, report] {
+            services_.dialogs->ShowMessage(settingsLoadMessage(z_.sprache, report));
+        });
+}
+
+void TForm1::inispeichern() {
+    if (!store_.inispeichern())
+        services_.dialogs->showError(settingsSaveMessage(z_.sprache));
 }
 
 void TForm1::Info1Click() {

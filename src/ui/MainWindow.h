@@ -8,6 +8,7 @@
 #include "extras/VolumeControl.h"
 #include "extras/VolumeProgram.h"
 #include "files/FileAdmission.h"
+#include "files/Markers.h"
 #include "files/RecentFileCommands.h"
 #include "files/RecentFiles.h"
 #include "hotkeys/Hotkeys.h"
@@ -20,6 +21,7 @@
 #include "platform/audio/Player.h"
 #include "platform/serial/PortNames.h"
 #include "platform/serial/SerialLines.h"
+#include "settings/SettingsStore.h"
 #include "state/Zustand.h"
 #include "ui/DiagnosticView.h"
 #include "ui/SettingsWindow.h"
@@ -48,7 +50,9 @@ class TForm1 : public QMainWindow {
 
 public:
     // `commandLineFile` is the first command-line argument (empty when there is none).
-    TForm1(MainWindowServices services, const QString& commandLineFile, QWidget* parent = nullptr);
+    TForm1(MainWindowServices services, const QString& commandLineFile,
+           SettingsStore::Locations settings = SettingsStore::Locations::standard(),
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     Ui::TForm1& form() { return ui_; }
@@ -83,6 +87,8 @@ private:
     void updateDropTarget();
     void sayOnceWithoutSystemWideKeys();
     void createSettingsWindow();
+    void iniladen();
+    void inispeichern();
 
     Ui::TForm1 ui_;
     Zustand z_;
@@ -94,6 +100,8 @@ private:
     RecentFiles recent_;
     FileAdmission admission_;
     RecentFileCommands recentCommands_;
+    SettingsStore store_;
+    Markers markers_;
     PortNames portNames_;
     PedalDevice pedal_;
     PositionReference reference_;

@@ -41,11 +41,3 @@ QString UpdateFolder::userDataFolder() {
     return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
            QStringLiteral("Quellmark/Horchwerk/");
 }
-
-void UpdateFolder::removeLeftovers(const QString& programFile, const QString& updaterName) {
-    const QStringList names = {QLatin1String(kDescriptorFile), updaterName,
-                               handOverName(programFile)};
-    for (const QString& folder : {programFolder(programFile), userDataFolder()})
-        for (const QString& name : names)
-            QFile::remove(folder + name);
-}

@@ -24,11 +24,6 @@ public:
     // $XDG_DATA_HOME/Quellmark/Horchwerk/
     static QString userDataFolder();
 
-    // The start-up clean-up: the saved descriptor, the updater and the hand-over file of an
-    // earlier update, in the program's folder and in the data folder alike (the folder may have
-    // become writable or read-only since). `updaterName` is the text table's "updater.exe".
-    static void removeLeftovers(const QString& programFile, const QString& updaterName);
-
 private:
     QString path_;
     QString programName_;

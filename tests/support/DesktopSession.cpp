@@ -19,10 +19,13 @@ QString DesktopSession::run(const QString& command, const QStringList& arguments
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
+DesktopSession::DesktopSession(const QString& configFolder)
+    : configFolder_(configFolder.isEmpty() ? config_.path() : configFolder) {}
+
 bool DesktopSession::start(const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), config_.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder_);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), configFolder_ + QStringLiteral("/data"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     program_.setProcessEnvironment(env);
     program_.setProcessChannelMode(QProcess::ForwardedChannels);

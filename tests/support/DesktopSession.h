@@ -9,6 +9,8 @@ namespace fixtures {
 
 class DesktopSession {
 public:
+    // A fresh configuration folder, or the one given (kept by an earlier session).
+    explicit DesktopSession(const QString& configFolder = QString());
     // True when the tests run with an X display (scripts/testenv).
     static bool available();
     // Runs `command` with `arguments`; returns its standard output, trimmed.
@@ -22,11 +24,14 @@ public:
     void click(int x, int y);
     // Closes the program the way a session end does (SIGTERM) and waits for it.
     bool close();
-    QString configFolder() const { return config_.path(); }
+    QString configFolder() const { return configFolder_; }
+    // Leaves the configuration folder in place after the session, for a later one.
+    void keepConfigFolder() { config_.setAutoRemove(false); }
     QProcess& process() { return program_; }
 
 private:
     QTemporaryDir config_;
+    QString configFolder_;
     QProcess program_;
     QString window_;
 };

@@ -22,13 +22,12 @@ QString versionLabel() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    InstanceLock lock;
-    const QString programName = InstanceLock::nameForProgram(QString::fromLocal8Bit(argv[0]));
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("horch"));
-    QApplication::setApplicationVersion(versionLabel());
+// The command line is read before any window system is touched, so --help and --version work
+// on a console without a display.
+QString commandLineFile(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("horch"));
+    QCoreApplication::setApplicationVersion(versionLabel());
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Horchwerk plays dictations (WAV, MP3, WMA) for typing them out: foot "
@@ -38,22 +37,29 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The dictation to open (optional)."));
     parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    return files.isEmpty() ? QString() : files.first();
+}
 
+int main(int argc, char** argv) {
+    const QString file = commandLineFile(argc, argv);
+    InstanceLock lock;
     // A second start under the same program name ends at once, silently.
-    if (lock.acquire(programName) == InstanceLock::Result::HeldByAnother)
+    if (lock.acquire(InstanceLock::nameForProgram(QString::fromLocal8Bit(argv[0]))) ==
+        InstanceLock::Result::HeldByAnother)
         return 0;
-    QApplication::setApplicationDisplayName(QStringLiteral("Horchwerk"));
 
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("horch"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.quellmark.Horchwerk"));
     audio::OutputChoice output = audio::chooseOutput();
     MainWindowServices services;
     services.player = std::make_unique<audio::AudioPlayer>(std::move(output.output));
-    const QStringList files = parser.positionalArguments();
-    TForm1 window(std::move(services), files.isEmpty() ? QString() : files.first());
+    TForm1 window(std::move(services), file);
     closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
     window.show();
     if (!output.notice.isEmpty())
-        QTimer::singleShot(0, &window, [&] {
-            QMessageBox::warning(&window, QApplication::applicationDisplayName(), output.notice);
-        });
+        QTimer::singleShot(
+            0, &window, [&] { QMessageBox::warning(&window, QtDialogs::kTitle, output.notice); });
     return app.exec();
 }

@@ -1,7 +1,6 @@
 // Message boxes carry the application title, as the user knows them from every other program.
 #include "QtDialogs.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -21,7 +20,7 @@ QString qtFilter(const QString& filter) {
 
 int box(QWidget* parent, QMessageBox::Icon icon, const QString& text,
         QMessageBox::StandardButtons buttons) {
-    QMessageBox message(icon, QApplication::applicationDisplayName(), text, buttons, parent);
+    QMessageBox message(icon, QtDialogs::kTitle, text, buttons, parent);
     return message.exec();
 }
 

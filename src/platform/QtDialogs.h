@@ -3,10 +3,15 @@
 
 #include "Dialogs.h"
 
+#include <QString>
+
 class QWidget;
 
 class QtDialogs : public Dialogs {
 public:
+    // The title of every message box: the program's name, as the user knows it.
+    static inline const QString kTitle = QStringLiteral("Horchwerk");
+
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
     void ShowMessage(const QString& text) override;
     void showError(const QString& text) override;

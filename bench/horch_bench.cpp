@@ -1,11 +1,12 @@
 // Performance harness: makes its own hour-long speech-like files and prints one table of what a
 // typist feels (open time, jump latency, exactness after jumps and pauses, CPU, memory).
+#include "PedalFigures.h"
 #include "WindowFigures.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/audio/PulseOutput.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -347,10 +348,22 @@ QString num(double v, int digits = 1) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The in-process window needs no screen; the program started for the window figures does.
+    std::vector<char*> arguments(argv, argv + argc);
+    char platform[] = "-platform";
+    char offscreen[] = "offscreen";
+    arguments.insert(arguments.begin() + 1, {platform, offscreen});
+    int count = int(arguments.size());
+    QApplication app(count, arguments.data());
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == "--memory")
         return memoryChild(args[2]);
+    if (args.size() == 3 && args[1] == "--pedal") {
+        const PedalFigures p = measurePedalFigures(args[2]);
+        out << "pedal to sound median " << p.medianMs << " max " << p.maxMs << " (tick " << p.tickMs
+            << " ms)" << Qt::endl;
+        return 0;
+    }
     if (args.size() == 3 && args[1] == "--window") {
         const WindowFigures w =
             measureWindowFigures(QCoreApplication::applicationDirPath() + "/horch", args[2]);
@@ -389,6 +402,7 @@ int main(int argc, char** argv) {
     }
     const WindowFigures window =
         measureWindowFigures(QCoreApplication::applicationDirPath() + "/horch", mp3);
+    const PedalFigures pedal = measurePedalFigures(mp3);
     QProcess child;
     child.start(app.applicationFilePath(), {"--memory", twoHours});
     child.waitForFinished(-1);
@@ -410,7 +424,10 @@ int main(int argc, char** argv) {
         << num(window.playToSoundMedianMs) << " ms, max " << num(window.playToSoundMaxMs)
         << " ms; F4 to first sound out: median " << num(window.keyToSoundMedianMs) << " ms, max "
         << num(window.keyToSoundMaxMs) << " ms\n";
-    out << "Targets: start to window <= 250 ms, play to sound <= 20 ms, open <= 30 ms, jump <= 20 "
+    out << "Play pedal line change to first sound out: median " << num(pedal.medianMs)
+        << " ms, max " << num(pedal.maxMs) << " ms (tick " << pedal.tickMs << " ms)\n";
+    out << "Targets: pedal to sound <= one tick + 20 ms, start to window <= 250 ms, play to sound "
+           "<= 20 ms, open <= 30 ms, jump <= 20 "
            "ms, alignment 0, 0 differing (WMA <= -40 dB), "
            "0 lost or repeated, Length exact, CPU <= 1 %, memory <= 40 MB\n";
     return 0;

@@ -20,6 +20,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/beispiel-diktat.mp3
   DESTINATION ${CMAKE_INSTALL_DATADIR}/horchwerk)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/horchwerk)
+install(FILES ${HORCH_PACKAGING_DIR}/udev/70-horchwerk-pedals.rules DESTINATION lib/udev/rules.d)
 
 # Man pages ship gzipped. Compressed when configuring, so that `--target horch` followed by
 # `cmake --install` finds it; -n keeps name and time out of the file, so it is reproducible.

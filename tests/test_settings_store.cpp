@@ -55,6 +55,8 @@ struct Loaded {
                << QStringLiteral("markespeichern=%1").arg(z.markespeichern)
                << QStringLiteral("pedalschalter=%1").arg(z.pedalschalter)
                << QStringLiteral("kompatibel=%1").arg(z.kompatibel)
+               << QStringLiteral("linksRechtsTauschen=%1").arg(z.linksRechtsTauschen)
+               << QStringLiteral("weitereGeraete=") + z.weitereGeraete
                << QStringLiteral("pedalport=") + z.pedalport
                << QStringLiteral("position=%1,%2").arg(position.x()).arg(position.y())
                << QStringLiteral("Server/Host=") + serverHost;
@@ -154,6 +156,8 @@ void fillWithoutDefaults(Zustand& z, QWidget& window, int variant) {
     z.markeladen = z.markespeichern = false;
     z.pedalschalter = true;
     z.kompatibel = false;
+    z.linksRechtsTauschen = true;
+    z.weitereGeraete = QStringLiteral("1234:5678 abcd:%1").arg(variant, 4, 10, QLatin1Char('0'));
     window.move(30 + variant, 40 + variant);
 }
 
@@ -251,6 +255,7 @@ private slots:
                                    "HotKeyStop",
                                    "Markierung automatisch laden",
                                    "Markierung automatisch speichern",
+                                   "Pedal/LinksRechtsTauschen",
                                    "Pedale als Schalter",
                                    "Ruecksprung",
                                    "Server/Host",

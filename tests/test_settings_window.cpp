@@ -76,13 +76,14 @@ struct Rig {
         tick.start();
     }
 
+    QString usbNote; // what the USB side of the pedal search has to say
     TForm2& create() {
         auto d = std::make_unique<WatchedDialogs>(watch);
         dialogs = d.get();
         window = std::make_unique<TForm2>(
-            SettingsWindowLinks{z, texte, pedal, tick, shell,
-                                [this] { main.display.Statusbar_aktualisieren(); },
-                                [this] { ++registrations; }, std::move(d)},
+            SettingsWindowLinks{
+                z, texte, pedal, tick, shell, [this] { main.display.Statusbar_aktualisieren(); },
+                [this] { ++registrations; }, [this] { return usbNote; }, std::move(d)},
             &main.w.window);
         return *window;
     }
@@ -341,6 +342,24 @@ private slots:
         QVERIFY(!rig.watch.running.contains(true));
         QCOMPARE(rig.tick.isActive(), tickRunning);
         QCOMPARE(rig.tick.interval(), kTickMs);
+    }
+
+    // The search also tells what it found on USB; with only a USB unit that is the whole answer.
+    void searchNamesTheUsbUnitsItSees_data() {
+        QTest::addColumn<QString>("serialUnit");
+        QTest::newRow("USB unit only") << "";
+        QTest::newRow("serial and USB units") << "COM3";
+    }
+    void searchNamesTheUsbUnitsItSees() {
+        QFETCH(QString, serialUnit);
+        Rig rig;
+        if (!serialUnit.isEmpty())
+            rig.addUnitAtRest(serialUnit);
+        rig.usbNote = QStringLiteral("USB-Pedal gefunden");
+        rig.create();
+        rig.ui().SpeedButton1->click();
+        QCOMPARE(rig.dialogs->shown, QStringList{QStringLiteral("message: USB-Pedal gefunden")});
+        QCOMPARE(rig.z.portoffen, !serialUnit.isEmpty());
     }
 
     void keyBoxes_data() {

@@ -31,6 +31,8 @@ const QString kMarkespeichern = QStringLiteral("Markierung automatisch speichern
 const QString kPedalschalter = QStringLiteral("Pedale als Schalter");
 const QString kKompatibel = QStringLiteral("kompatibler Modus");
 const QString kServerHost = QStringLiteral("Server/Host");
+const QString kLinksRechtsTauschen = QStringLiteral("Pedal/LinksRechtsTauschen");
+const QString kWeitereGeraete = QStringLiteral("Pedal/WeitereGeraete");
 constexpr int kPortCount = 8;
 
 QString pathName(int index) {
@@ -107,6 +109,8 @@ SettingsLoadReport SettingsStore::iniladen() {
         z_.pedalschalter = read.flag(kPedalschalter).value_or(false);
         z_.kompatibel = read.flag(kKompatibel).value_or(true);
 
+        z_.linksRechtsTauschen = read.flag(kLinksRechtsTauschen).value_or(false);
+        z_.weitereGeraete = read.text(kWeitereGeraete).value_or(QString());
         serverHost_ = read.text(kServerHost).value_or(QString::fromLatin1(kDefaultServerHost));
         portOverrides_.clear();
         for (int number = 1; number <= kPortCount; ++number) {
@@ -179,7 +183,10 @@ bool SettingsStore::inispeichern() {
         {kPedalschalter, flagText(z_.pedalschalter)},
         {kKompatibel, flagText(z_.kompatibel)},
         {kServerHost, serverHost_},
+        {kLinksRechtsTauschen, flagText(z_.linksRechtsTauschen)},
     });
+    if (!z_.weitereGeraete.isEmpty())
+        values.append({kWeitereGeraete, z_.weitereGeraete});
     for (auto it = portOverrides_.cbegin(); it != portOverrides_.cend(); ++it)
         values.append({portValueName(it.key()), it.value()});
 

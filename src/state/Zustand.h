@@ -38,6 +38,8 @@ struct Zustand {
     int lautstaerkesperre = 0;
     bool balkensperre = false; // the next change of the position bar is our own update
     bool kompatibel = true;
+    bool linksRechtsTauschen = false; // USB pedal units labelled the other way round
+    QString weitereGeraete;           // "vvvv:pppp ..." USB pedal models read like the listed ones
 
     int winversion = 0;
     QString sprache;

@@ -5,6 +5,8 @@
 #include "extras/DesktopVolumeProgram.h"
 #include "i18n/MainWindowTexts.h"
 #include "i18n/Systemsprache.h"
+#include "pedal/HidPedalModels.h"
+#include "pedal/UsbPedalSearchNote.h"
 #include "platform/DesktopShell.h"
 #include "platform/QtDialogs.h"
 #include "platform/serial/PosixSerialLines.h"
@@ -63,7 +65,8 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile,
       store_(
           z_, *this, [this] { recent_.Files_ordnen(); }, std::move(settings)),
       markers_(z_, ui_, *services_.player, display_, [this] { inispeichern(); }),
-      pedal_(z_, *services_.serial, portNames_),
+      pedal_(z_, *services_.serial, portNames_), usbPedals_(z_, services_.hidrawRoots),
+      pedalInputs_(z_, pedal_, usbPedals_),
       reference_(ui_, *services_.keys, [] { QApplication::beep(); }),
       hotkeys_(z_, *services_.hotkeys),
       volume_(z_, Timer2, *services_.volumeProgram, *services_.dialogs, texte_) {
@@ -81,7 +84,12 @@ void TForm1::createSettingsWindow() {
     Form2 = std::make_unique<TForm2>(
         SettingsWindowLinks{z_, texte_, pedal_, Timer1, *services_.shell,
                             [this] { display_.Statusbar_aktualisieren(); },
-                            [this] { hotkeys_.Hotkey_initialisieren(); }, nullptr},
+                            [this] { hotkeys_.Hotkey_initialisieren(); },
+                            [this] {
+                                usbPedals_.rescan();
+                                return usbPedalSearchNote(z_.sprache, usbPedals_.sightings());
+                            },
+                            nullptr},
         this);
     connect(ui_.Einstellungen1, &QAction::triggered, this,
             [this] { Form2->showBesideMainWindow(); });
@@ -140,6 +148,7 @@ void TForm1::FormCreate(const QString& commandLineFile) {
     pedal_.pvt();
     if (!z_.pedalport.isEmpty() && z_.pedalgefunden)
         pedal_.portopen(z_.pedalport);
+    usbPedals_.startWatching();
     display_.Statusbar_aktualisieren();
     sayOnceWithoutSystemWideKeys();
 }
@@ -201,7 +210,8 @@ void TForm1::connectControls() {
     connect(ui_.MediaPlayer1Stop, &QToolButton::clicked, this,
             [this] { transport_.MediaPlayer1Click(false); });
     transport_.Datei_laden = [this] { admission_.Datei_laden(); };
-    transport_.portabfrage = [this] { pedal_.portabfrage(); };
+    transport_.portabfrage = [this] { pedalInputs_.portabfrage(); };
+    usbPedals_.vorwaerts = [this] { transport_.SpeedButton1Click(); };
     connect(ui_.BitBtn1, &QPushButton::clicked, this, [this] { volume_.BitBtn1Click(); });
     connect(&Timer2, &QTimer::timeout, this, [this] { volume_.Timer2Timer(); });
     hotkeys_.Taste_Rueck = [this] { transport_.Taste_Rueck(); };
@@ -259,6 +269,8 @@ void TForm1::iniladen() {
     const SettingsLoadReport report = store_.iniladen();
     texte_.setServerHost(store_.serverHost());
     portNames_.setOverrides(store_.portOverrides());
+    usbPedals_.setLinksRechtsTauschen(z_.linksRechtsTauschen);
+    usbPedals_.setWeitereGeraete(parseUsbIds(z_.weitereGeraete.split(u' ', Qt::SkipEmptyParts)));
     if (!report.clean())
         QTimer::singleShot(0, this, [this, report] {
             services_.dialogs->ShowMessage(settingsLoadMessage(z_.sprache, report));

@@ -14,6 +14,8 @@
 #include "hotkeys/Hotkeys.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
+#include "pedal/PedalInputs.h"
+#include "pedal/UsbPedals.h"
 #include "platform/Dialogs.h"
 #include "platform/HotkeyService.h"
 #include "platform/KeyInjector.h"
@@ -43,6 +45,7 @@ struct MainWindowServices {
     std::unique_ptr<HotkeyService> hotkeys;       // default: keys grabbed on the X root window
     std::unique_ptr<KeyInjector> keys;            // default: XTest
     std::unique_ptr<VolumeProgram> volumeProgram; // default: the desktop's volume control
+    HidrawRoots hidrawRoots;                      // default: /sys and /dev
 };
 
 class TForm1 : public QMainWindow {
@@ -104,6 +107,8 @@ private:
     Markers markers_;
     PortNames portNames_;
     PedalDevice pedal_;
+    UsbPedals usbPedals_;
+    PedalInputs pedalInputs_;
     PositionReference reference_;
     Hotkeys hotkeys_;
     QTimer Timer1;                 // the tick

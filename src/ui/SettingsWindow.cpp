@@ -144,8 +144,10 @@ void KeyAssignmentBoxes::changed(int index) {
 }
 
 PedalPortChoice::PedalPortChoice(Zustand& zustand, PedalDevice& pedal, QTimer& tick,
-                                 Dialogs& dialogs, const Texte& texte, QComboBox& box)
-    : zustand_(zustand), pedal_(pedal), tick_(tick), dialogs_(dialogs), texte_(texte), box_(box) {}
+                                 Dialogs& dialogs, const Texte& texte, QComboBox& box,
+                                 std::function<QString()> usbSearch)
+    : zustand_(zustand), pedal_(pedal), tick_(tick), dialogs_(dialogs), texte_(texte), box_(box),
+      usbSearch_(std::move(usbSearch)) {}
 
 void PedalPortChoice::ComboBox1Change() {
     if (zustand_.portoffen)
@@ -161,12 +163,15 @@ void PedalPortChoice::SpeedButton1Click() {
     pedal_.portclose();
     zustand_.pedalport.clear();
     pedal_.pvt();
+    const QString usbNote = usbSearch_ ? usbSearch_() : QString();
     if (zustand_.pedalport.isEmpty()) {
-        dialogs_.ShowMessage(texte_.txt_Meldung_keine_Schnittstelle);
+        dialogs_.ShowMessage(usbNote.isEmpty() ? texte_.txt_Meldung_keine_Schnittstelle : usbNote);
         return;
     }
     box_.setEditText(zustand_.pedalport);
     openChosenPort();
+    if (!usbNote.isEmpty())
+        dialogs_.ShowMessage(usbNote);
 }
 
 // A port the user named is taken for the unit's, so the tick reads it from now on; one that
@@ -185,7 +190,8 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
       keys_(links.zustand,
             {setUp(ui_, this).ComboBox2, ui_.ComboBox3, ui_.ComboBox4, ui_.ComboBox5},
             std::move(links.Statusbar_aktualisieren)),
-      port_(links.zustand, links.pedal, links.tick, *dialogs_, links.texte, *ui_.ComboBox1) {
+      port_(links.zustand, links.pedal, links.tick, *dialogs_, links.texte, *ui_.ComboBox1,
+            links.usbPedalSearch) {
     setFont(narrowFont(font()));
     // Typing goes through the port rule character by character; a completer would fight it.
     ui_.ComboBox1->setCompleter(nullptr);

@@ -57,8 +57,9 @@ private:
 // pedal works at once without a restart.
 class PedalPortChoice {
 public:
+    // `usbSearch` looks for USB units too and returns what the user should hear of them.
     PedalPortChoice(Zustand& zustand, PedalDevice& pedal, QTimer& tick, Dialogs& dialogs,
-                    const Texte& texte, QComboBox& box);
+                    const Texte& texte, QComboBox& box, std::function<QString()> usbSearch);
 
     // The user typed, pasted or picked a text in the box.
     void ComboBox1Change();
@@ -74,6 +75,7 @@ private:
     Dialogs& dialogs_;
     const Texte& texte_;
     QComboBox& box_;
+    std::function<QString()> usbSearch_;
 };
 
 // What the settings window works on; everything but `dialogs` belongs to the main window and
@@ -86,7 +88,8 @@ struct SettingsWindowLinks {
     Shell& shell;
     std::function<void()> Statusbar_aktualisieren;
     std::function<void()> Hotkey_initialisieren;
-    std::unique_ptr<Dialogs> dialogs; // default: message boxes over the settings window
+    std::function<QString()> usbPedalSearch; // may be empty: no USB units then
+    std::unique_ptr<Dialogs> dialogs;        // default: message boxes over the settings window
 };
 
 class TForm2 : public QWidget {

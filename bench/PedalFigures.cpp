@@ -1,6 +1,7 @@
 // The unit sits on COM1 of a simulated serial layer; everything above it is the program's own.
 #include "PedalFigures.h"
 
+#include "SinkListener.h"
 #include "platform/HotkeyService.h"
 #include "platform/KeyInjector.h"
 #include "platform/audio/AudioPlayer.h"
@@ -9,11 +10,16 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,31 +50,27 @@ public:
     void send(const std::vector<KeyEvent>&) override {}
 };
 
-// Reads parec while the event loop runs; ms until a block with sound arrives, or -1.
-double untilSound(QProcess& parec, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        parec.waitForReadyRead(1);
-        const QByteArray bytes = parec.readAll();
-        const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
-        for (qsizetype i = 0; i < bytes.size() / 2; ++i)
-            if (std::abs(samples[i]) > 300)
-                return clock.nsecsElapsed() / 1e6;
-    }
-    return -1;
+// A USB pedal unit of the first listed model, as sysfs and /dev would show it.
+int simulatedUsbUnit(const QTemporaryDir& root) {
+    const QString device = root.filePath(QStringLiteral("sys/class/hidraw/hidraw0/device"));
+    QDir().mkpath(device);
+    QDir().mkpath(root.filePath(QStringLiteral("dev")));
+    QFile uevent(device + QStringLiteral("/uevent"));
+    uevent.open(QIODevice::WriteOnly);
+    uevent.write("HID_ID=0003:000005F3:000000FF\n");
+    uevent.close();
+    const QByteArray node = QFile::encodeName(root.filePath(QStringLiteral("dev/hidraw0")));
+    ::mkfifo(node.constData(), 0600);
+    return ::open(node.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
 }
 
-void runFor(QProcess& parec, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        parec.waitForReadyRead(2);
-        parec.readAll();
-    }
-}
+struct Stats {
+    double median = -1;
+    double max = -1;
+};
+
+// Presses a play pedal 20 times, each time at another phase of the tick.
+Stats pressTwentyTimes(SinkListener& sink, const std::function<void(bool)>& playPedal);
 
 } // namespace
 
@@ -78,6 +80,8 @@ PedalFigures measurePedalFigures(const QString& file) {
     if (!output)
         return figures;
     QTemporaryDir config;
+    QTemporaryDir usbRoot;
+    const int usbUnit = simulatedUsbUnit(usbRoot);
     auto unit = std::make_unique<SimulatedUnit>();
     SimulatedUnit* lines = unit.get();
     MainWindowServices services;
@@ -85,33 +89,48 @@ PedalFigures measurePedalFigures(const QString& file) {
     services.serial = std::move(unit);
     services.hotkeys = std::make_unique<NoKeys>();
     services.keys = std::make_unique<NoTyping>();
+    services.hidrawRoots = {usbRoot.filePath(QStringLiteral("sys")),
+                            usbRoot.filePath(QStringLiteral("dev"))};
     TForm1 window(std::move(services), file,
                   SettingsStore::Locations{config.filePath(QStringLiteral("h.conf")), {}});
     window.show();
     figures.tickMs = window.tickTimer().interval();
-    QProcess parec;
-    parec.start("parec",
-                {"--latency-msec=5", "-d", qEnvironmentVariable("HORCH_TEST_SINK") + ".monitor",
-                 "--format=s16le", "--channels=1", "--rate=44100", "--raw"});
-    parec.waitForStarted();
-    runFor(parec, 800);
-    std::vector<double> times;
-    for (int press = 0; press < 20; ++press) {
-        lines->bits = kPlayHeld;
-        const double ms = untilSound(parec, 2000);
-        if (ms >= 0)
-            times.push_back(ms);
-        runFor(parec, 250);
-        lines->bits = kAtRest;
-        runFor(parec, 450 + press * 23); // a new phase against the tick each time
-    }
-    parec.terminate();
-    parec.waitForFinished();
+    SinkListener sink;
+    sink.idle(800);
+    const Stats serial =
+        pressTwentyTimes(sink, [&](bool held) { lines->bits = held ? kPlayHeld : kAtRest; });
+    const Stats usb = pressTwentyTimes(sink, [&](bool held) {
+        const char report = held ? 0x02 : 0x00; // bit 1: the middle pedal
+        [[maybe_unused]] const auto written = ::write(usbUnit, &report, 1);
+    });
     window.close();
-    std::sort(times.begin(), times.end());
-    if (!times.empty()) {
-        figures.medianMs = times[times.size() / 2];
-        figures.maxMs = times.back();
-    }
+    ::close(usbUnit);
+    figures.medianMs = serial.median;
+    figures.maxMs = serial.max;
+    figures.usbMedianMs = usb.median;
+    figures.usbMaxMs = usb.max;
     return figures;
 }
+
+namespace {
+
+Stats pressTwentyTimes(SinkListener& sink, const std::function<void(bool)>& playPedal) {
+    std::vector<double> times;
+    for (int press = 0; press < 20; ++press) {
+        const double ms = sink.msUntilSound([&] { playPedal(true); });
+        if (ms >= 0)
+            times.push_back(ms);
+        sink.idle(250);
+        playPedal(false);
+        sink.idle(450 + press * 23); // a new phase against the tick each time
+    }
+    std::sort(times.begin(), times.end());
+    Stats stats;
+    if (!times.empty()) {
+        stats.median = times[times.size() / 2];
+        stats.max = times.back();
+    }
+    return stats;
+}
+
+} // namespace

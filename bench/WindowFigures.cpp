@@ -2,6 +2,8 @@
 // XTest and the first sound is read from the null sink's monitor through parec.
 #include "WindowFigures.h"
 
+#include "SinkListener.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -72,33 +74,6 @@ void clickAt(Display* display, Window window, int x, int y) {
     XFlush(display);
 }
 
-// Keeps parec's pipe drained for `ms`, so that what it delivers next is current.
-void drain(QProcess& parec, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        parec.waitForReadyRead(2);
-        parec.readAll();
-    }
-}
-
-// Milliseconds from now until parec delivers a block with sound in it.
-double timeToSound(QProcess& parec, int timeoutMs, const std::function<void()>& trigger) {
-    drain(parec, 50);
-    QElapsedTimer clock;
-    clock.start();
-    trigger();
-    while (clock.elapsed() < timeoutMs) {
-        parec.waitForReadyRead(5);
-        const QByteArray bytes = parec.readAll();
-        const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
-        for (qsizetype i = 0; i < bytes.size() / 2; ++i)
-            if (std::abs(samples[i]) > 300)
-                return clock.nsecsElapsed() / 1e6;
-    }
-    return -1;
-}
-
 } // namespace
 
 WindowFigures measureWindowFigures(const QString& program, const QString& file) {
@@ -108,11 +83,7 @@ WindowFigures measureWindowFigures(const QString& program, const QString& file) 
         return figures;
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     std::vector<double> starts, sounds, keySounds;
-    QProcess parec;
-    parec.start("parec",
-                {"--latency-msec=5", "-d", qEnvironmentVariable("HORCH_TEST_SINK") + ".monitor",
-                 "--format=s16le", "--channels=1", "--rate=44100", "--raw"});
-    parec.waitForStarted();
+    SinkListener sink;
     for (int run = 0; run < 5; ++run) {
         QProcess horch;
         QElapsedTimer clock;
@@ -123,31 +94,28 @@ WindowFigures measureWindowFigures(const QString& program, const QString& file) 
         if (!window)
             break;
         starts.push_back(clock.nsecsElapsed() / 1e6);
-        drain(parec, 800); // let the file open and the sink settle
+        sink.idle(800); // let the file open and the sink settle
         for (int press = 0; press < 4; ++press) {
-            const double ms =
-                timeToSound(parec, 2000, [&] { clickAt(display, window, kPlayX, kPlayY); });
+            const double ms = sink.msUntilSound([&] { clickAt(display, window, kPlayX, kPlayY); });
             if (ms >= 0)
                 sounds.push_back(ms);
             if (qEnvironmentVariableIsSet("HORCH_BENCH_VERBOSE"))
                 qInfo("run %d press %d: %.1f ms", run, press, ms);
-            drain(parec, 300);
+            sink.idle(300);
             clickAt(display, window, kPauseX, kPlayY);
-            drain(parec, 400);
+            sink.idle(400);
         }
         for (int press = 0; press < 4; ++press) {
-            const double ms = timeToSound(parec, 2000, [&] { tapKey(display, XK_F4); });
+            const double ms = sink.msUntilSound([&] { tapKey(display, XK_F4); });
             if (ms >= 0)
                 keySounds.push_back(ms);
-            drain(parec, 300);
+            sink.idle(300);
             tapKey(display, XK_F3);
-            drain(parec, 400);
+            sink.idle(400);
         }
         horch.terminate();
         horch.waitForFinished(5000);
     }
-    parec.terminate();
-    parec.waitForFinished();
     XCloseDisplay(display);
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

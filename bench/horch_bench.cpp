@@ -3,6 +3,7 @@
 #include "PedalFigures.h"
 #include "WindowFigures.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/audio/MediaSource.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/audio/PulseOutput.h"
 
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
 
@@ -21,6 +23,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <sys/resource.h>
@@ -309,13 +312,14 @@ Row measure(const Format& format, const QString& path) {
 }
 
 // CPU share of one core while an MP3 plays through the real output (or the null one).
-double cpuWhilePlaying(const QString& path, int seconds) {
+double cpuWhilePlaying(const QString& path, int seconds, int tempo = kNormalTempo) {
     std::unique_ptr<AudioOutput> output = PulseOutput::connect();
     if (!output)
         output = std::make_unique<NullOutput>();
     AudioPlayer player(std::move(output));
     player.setFileName(path);
     player.Open();
+    player.setTempo(tempo);
     player.setPosition(60000);
     QThread::msleep(200);
     const double cpu0 = cpuSeconds();
@@ -341,8 +345,116 @@ int memoryChild(const QString& path) {
     return 0;
 }
 
+// ---- Tempo: what stretching costs and how soon a change of tempo is heard ----
+
+struct TempoFigures {
+    double cpuAt50 = 0, cpuAt200 = 0;             // % of one core, the whole process
+    double stretcherAt50 = 0, stretcherAt200 = 0; // % of one core, the tempo stage alone
+    // From setTempo() to the first output frame at the new tempo being heard, through the null
+    // output at real time; its device buffer is part of it.
+    double heardMedianMs = 0, heardMaxMs = 0;
+    double bufferMs = 0; // the null output's device buffer
+};
+
+// Decoded frames in memory, handed out like the sample queue does.
+class MemorySupply : public FrameSupply {
+public:
+    explicit MemorySupply(std::vector<float> frames) : frames_(std::move(frames)) {}
+    qint64 pull(float* dest, qint64 maxFrames) override {
+        const qint64 n = std::min(maxFrames, qint64(frames_.size() / 2) - next_);
+        std::copy_n(frames_.begin() + next_ * 2, n * 2, dest);
+        next_ += n;
+        return n;
+    }
+    bool exhausted() const override { return next_ * 2 >= qint64(frames_.size()); }
+
+private:
+    std::vector<float> frames_;
+    qint64 next_ = 0;
+};
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The tempo stage alone on a minute of the file, pulled in 5 ms pieces like the null output
+// does: its share of one core while the stretched minute plays.
+double stretcherShare(const QString& path, int tempo) {
+    const std::unique_ptr<MediaSource> source = openMediaSource(path);
+    const int rate = source->sampleRate();
+    SampleBlock block;
+    while (block.frames() < qint64(rate) * 60 && source->read(block)) {
+    }
+    MemorySupply supply(std::move(block.samples));
+    TempoStage stage(supply);
+    stage.setSampleRate(rate);
+    stage.setTempo(tempo);
+    stage.restart();
+    std::vector<float> dest(size_t(rate / 200) * 2);
+    qint64 made = 0;
+    const double cpu0 = threadCpuSeconds();
+    while (!stage.exhausted())
+        made += stage.pull(dest.data(), rate / 200);
+    return 100 * (threadCpuSeconds() - cpu0) / (double(made) / rate);
+}
+
+// The first output frame at or after `from` from which the map counts `tempo` media frames per
+// output frame.
+qint64 firstFrameAtTempo(const TempoStage& stage, qint64 from, int tempo) {
+    constexpr qint64 kSpan = 64; // the map rounds down; over 64 frames the slope is exact to 2 %
+    for (qint64 k = from;; ++k) {
+        const double slope = double(stage.mediaFrames(k + kSpan) - stage.mediaFrames(k)) / kSpan;
+        if (std::fabs(slope - tempo / 100.0) < 0.02)
+            return k;
+    }
+}
+
+TempoFigures measureTempoFigures(const QString& path) {
+    TempoFigures figures;
+    figures.cpuAt50 = cpuWhilePlaying(path, 10, 50);
+    figures.cpuAt200 = cpuWhilePlaying(path, 10, 200);
+    figures.stretcherAt50 = stretcherShare(path, 50);
+    figures.stretcherAt200 = stretcherShare(path, 200);
+
+    Rig rig(1.0);
+    rig.output->setTap(nullptr);
+    rig.player.setFileName(path);
+    rig.player.Open();
+    rig.player.setPosition(std::min<qint64>(60000, rig.player.Length() / 4));
+    const int rate = rig.player.sampleRate();
+    figures.bufferMs = rig.output->bufferFrames() * 1000.0 / rate;
+    rig.player.Play();
+    QThread::msleep(300);
+    std::vector<double> heard;
+    // Each change from a different tempo, from the unstretched sound too, at unrelated moments.
+    for (int tempo : {70, 150, 50, 200, 100, 75, 125, 60, 180, 100, 85, 130, 55, 195, 100}) {
+        QThread::msleep(120 + QRandomGenerator::global()->bounded(200));
+        const qint64 at = rig.output->heardFrames();
+        rig.player.setTempo(tempo);
+        QThread::msleep(150);
+        const qint64 first = firstFrameAtTempo(rig.player.tempoStage(), at, tempo);
+        heard.push_back((first - at) * 1000.0 / rate);
+    }
+    rig.player.Stop();
+    figures.heardMedianMs = median(heard);
+    figures.heardMaxMs = *std::max_element(heard.begin(), heard.end());
+    return figures;
+}
+
 QString num(double v, int digits = 1) {
     return QString::number(v, 'f', digits);
+}
+
+void printTempoFigures(const QString& name, const TempoFigures& t, double cpuAt100) {
+    out << "Tempo, " << name << ": CPU at 50 % " << num(t.cpuAt50, 2) << " %, at 200 % "
+        << num(t.cpuAt200, 2) << " % of one core (at 100 % " << num(cpuAt100, 2)
+        << " %), of which the stretcher alone " << num(t.stretcherAt50, 2) << " % and "
+        << num(t.stretcherAt200, 2) << " %; a tempo change heard after median "
+        << num(t.heardMedianMs) << " ms, max " << num(t.heardMaxMs)
+        << " ms, of which the null output's device buffer " << num(t.bufferMs) << " ms\n";
+    out << "Targets (tempo): CPU <= 3 % at 50 % and 200 %, a change at the stretcher <= 50 ms\n";
 }
 
 } // namespace
@@ -360,8 +472,12 @@ int main(int argc, char** argv) {
         return memoryChild(args[2]);
     if (args.size() == 3 && args[1] == "--pedal") {
         const PedalFigures p = measurePedalFigures(args[2]);
-        out << "pedal to sound median " << p.medianMs << " max " << p.maxMs << " (tick " << p.tickMs
-            << " ms)" << Qt::endl;
+        out << "pedal to sound median " << p.medianMs << " max " << p.maxMs << ", USB report to sound median "
+            << p.usbMedianMs << " max " << p.usbMaxMs << " (tick " << p.tickMs << " ms)" << Qt::endl;
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == "--tempo") {
+        printTempoFigures(args[2], measureTempoFigures(args[2]), cpuWhilePlaying(args[2], 10));
         return 0;
     }
     if (args.size() == 3 && args[1] == "--window") {
@@ -390,6 +506,7 @@ int main(int argc, char** argv) {
         rows.push_back(measure(format, path));
     }
     const double cpu = cpuWhilePlaying(mp3, 10);
+    const TempoFigures tempo = measureTempoFigures(mp3);
 
     // Two hours: the hour twice over, without re-encoding.
     const QString twoHours = dir + "/MP3_CBR_64k_2h.mp3";
@@ -418,6 +535,7 @@ int main(int argc, char** argv) {
             << (std::isinf(r.worstDb) ? QString("identical") : num(r.worstDb)) << " | "
             << r.pauseLost << " | " << r.pauseDiff << " | " << r.lengthError << " |\n";
     out << "\nCPU while playing MP3 CBR 64k: " << num(cpu, 2) << " % of one core\n";
+    printTempoFigures("MP3 CBR 64k", tempo, cpu);
     out << "Peak memory with a 2-hour MP3 open and playing: " << num(peakMb) << " MB\n";
     out << "Through the program: start to main window shown with the MP3 open: "
         << num(window.startToWindowMs) << " ms; play button to first sound out: median "
@@ -425,7 +543,9 @@ int main(int argc, char** argv) {
         << " ms; F4 to first sound out: median " << num(window.keyToSoundMedianMs) << " ms, max "
         << num(window.keyToSoundMaxMs) << " ms\n";
     out << "Play pedal line change to first sound out: median " << num(pedal.medianMs)
-        << " ms, max " << num(pedal.maxMs) << " ms (tick " << pedal.tickMs << " ms)\n";
+        << " ms, max " << num(pedal.maxMs) << " ms; USB play report to first sound out: median "
+        << num(pedal.usbMedianMs) << " ms, max " << num(pedal.usbMaxMs) << " ms (tick "
+        << pedal.tickMs << " ms)\n";
     out << "Targets: pedal to sound <= one tick + 20 ms, start to window <= 250 ms, play to sound "
            "<= 20 ms, open <= 30 ms, jump <= 20 "
            "ms, alignment 0, 0 differing (WMA <= -40 dB), "

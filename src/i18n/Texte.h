@@ -53,6 +53,16 @@ public:
     QString txt_verkleinern;
     QString txt_Status_Wiedergabe;
     QString txt_Status_Pause;
+    QString txt_Menue_langsamer;
+    QString txt_Menue_schneller;
+    QString txt_Menue_Tempo_normal;
+    QString txt_Tempo_Hinweis;
+    QString txt_Menue_Ruecksprung_Pause;
+    QString txt_Ruecksprung_Pause_aus;
+    QString txt_Ruecksprung_Pause_05;
+    QString txt_Ruecksprung_Pause_10;
+    QString txt_Ruecksprung_Pause_15;
+    QString txt_Ruecksprung_Pause_20;
 
     // Settings window.
     QString txt_Einstellungen_Titel;

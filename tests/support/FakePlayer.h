@@ -17,6 +17,7 @@ public:
     bool open = false;
     bool playing = false;
     audio::OutputVolume outputVolume;
+    int tempoPercent = 100; // set without an entry in `calls`
 
     void setFileName(const QString& path) override {
         name_ = path;
@@ -56,6 +57,10 @@ public:
     bool isPlaying() const override { return playing; }
     audio::OutputVolume volume() const override { return outputVolume; }
     void setVolume(audio::OutputVolume v) override { outputVolume = v; }
+    int tempo() const override { return tempoPercent; }
+    void setTempo(int percent) override {
+        tempoPercent = std::clamp(percent, audio::kMinTempo, audio::kMaxTempo);
+    }
 
     // The calls since the last take, and forget them.
     QStringList take() {

@@ -1,5 +1,8 @@
 // Pause is "halt the output, count what was heard, refill from exactly there": so pause and
 // resume neither lose nor repeat a sample, and every entry goes through the same exact seek.
+// A stretched stretch of the media goes on across pauses instead: the stretcher keeps its state,
+// the frames the pause cut off are sounded again, and the decoder refills from where the
+// stretcher's input ended, so the sound after a pause is the sound without one.
 #include "AudioPlayer.h"
 
 #include <algorithm>
@@ -27,9 +30,9 @@ void AudioPlayer::Open() {
     rate_ = source->sampleRate();
     lengthFrames_ = source->lengthFrames();
     queue_.setCapacity(qint64(rate_) * kQueueMs / 1000);
+    tempo_.setSampleRate(rate_);
     decoder_ = std::make_unique<DecoderThread>(queue_, std::move(source));
-    base_ = 0;
-    decoder_->seek(0);
+    restartAt(0);
 }
 
 void AudioPlayer::Close() {
@@ -41,10 +44,11 @@ void AudioPlayer::Close() {
     rate_ = 0;
     lengthFrames_ = 0;
     base_ = 0;
+    heardBefore_ = 0;
 }
 
 void AudioPlayer::Play() {
-    if (!decoder_ || playing_ || base_ >= lengthFrames_)
+    if (!decoder_ || playing_ || positionFrames() >= lengthFrames_)
         return;
     output_->start(volume_);
     playing_ = true;
@@ -53,18 +57,32 @@ void AudioPlayer::Play() {
 void AudioPlayer::Stop() {
     if (!playing_)
         return;
-    const qint64 heard = output_->halt();
+    heardBefore_ += output_->halt();
     playing_ = false;
-    base_ = std::min(base_ + heard, lengthFrames_);
+    const qint64 heard = output_->drained()
+                             ? lengthFrames_
+                             : std::min(base_ + tempo_.mediaFrames(heardBefore_), lengthFrames_);
+    // Back at 100 % the next play is unstretched again.
+    const bool goOn = heard < lengthFrames_ && tempo_.stretching() &&
+                      tempo_.tempo() != kNormalTempo && tempo_.resumeFrom(heardBefore_);
+    if (goOn)
+        decoder_->seek(base_ + tempo_.consumed());
+    else
+        restartAt(heard);
+}
+
+void AudioPlayer::restartAt(qint64 frame) {
+    base_ = std::clamp<qint64>(frame, 0, lengthFrames_);
+    heardBefore_ = 0;
+    tempo_.restart();
     decoder_->seek(base_);
 }
 
 qint64 AudioPlayer::positionFrames() const {
-    if (!playing_)
-        return base_;
-    if (output_->drained())
+    if (playing_ && output_->drained())
         return lengthFrames_;
-    return std::min(base_ + output_->heardFrames(), lengthFrames_);
+    const qint64 heard = heardBefore_ + (playing_ ? output_->heardFrames() : 0);
+    return std::min(base_ + tempo_.mediaFrames(heard), lengthFrames_);
 }
 
 void AudioPlayer::setPositionFrames(qint64 frame) {
@@ -75,10 +93,18 @@ void AudioPlayer::setPositionFrames(qint64 frame) {
         output_->halt();
         playing_ = false;
     }
-    base_ = std::clamp<qint64>(frame, 0, lengthFrames_);
-    decoder_->seek(base_);
+    restartAt(frame);
     if (wasPlaying)
         Play();
+}
+
+void AudioPlayer::setTempo(int percent) {
+    const int before = tempo_.tempo();
+    tempo_.setTempo(percent);
+    // While paused, the next play starts at the new tempo at once rather than after the frames
+    // the stretcher still holds.
+    if (decoder_ && !playing_ && tempo_.tempo() != before)
+        restartAt(positionFrames());
 }
 
 qint64 AudioPlayer::toMs(qint64 frames) const {

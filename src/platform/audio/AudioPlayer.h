@@ -5,6 +5,7 @@
 #include "DecoderThread.h"
 #include "Player.h"
 #include "SampleQueue.h"
+#include "TempoStage.h"
 #include "VolumeStage.h"
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
     bool isPlaying() const override { return playing_; }
     OutputVolume volume() const override { return volume_.volume(); }
     void setVolume(OutputVolume volume) override { volume_.setVolume(volume); }
+    int tempo() const override { return tempo_.tempo(); }
+    void setTempo(int percent) override;
 
     // The same positions in frames (samples per channel), for exact measurements.
     qint64 positionFrames() const;
@@ -37,18 +40,25 @@ public:
     int sampleRate() const { return rate_; }
     // Decoded frames waiting for the output: above 0 once a file is ready to sound.
     qint64 bufferedFrames() const { return queue_.buffered(); }
+    // The tempo stage with its map of output frames to media frames, for measurements.
+    const TempoStage& tempoStage() const { return tempo_; }
 
 private:
     qint64 toMs(qint64 frames) const;
+    // A new stretch of the media from `frame`: the decoder refills from there, nothing stretched
+    // before it is kept.
+    void restartAt(qint64 frame);
 
     std::unique_ptr<AudioOutput> output_;
     SampleQueue queue_;
-    VolumeStage volume_{queue_};
+    TempoStage tempo_{queue_};
+    VolumeStage volume_{tempo_};
     std::unique_ptr<DecoderThread> decoder_;
     QString fileName_;
     int rate_ = 0;
     qint64 lengthFrames_ = 0;
-    qint64 base_ = 0; // where the current stretch of playing began, or the paused position
+    qint64 base_ = 0;        // the media frame where the current stretch began
+    qint64 heardBefore_ = 0; // output frames of this stretch heard before the current start
     bool playing_ = false;
 };
 

@@ -19,6 +19,11 @@ struct OutputVolume {
     quint16 right = 0xFFFF;
 };
 
+// The tempo range in percent; at kNormalTempo the decoded samples sound unchanged.
+inline constexpr int kMinTempo = 50;
+inline constexpr int kMaxTempo = 200;
+inline constexpr int kNormalTempo = 100;
+
 // Every call comes from the UI thread and returns within a few milliseconds.
 class Player {
 public:
@@ -48,6 +53,13 @@ public:
 
     virtual OutputVolume volume() const = 0;
     virtual void setVolume(OutputVolume volume) = 0;
+
+    // Playback speed in percent with the pitch kept. Position, setPosition and Length stay in the
+    // media's own time at every tempo.
+    virtual int tempo() const = 0;
+    // Held to kMinTempo..kMaxTempo and kept across files; while playing it is heard within a few
+    // tens of milliseconds.
+    virtual void setTempo(int percent) = 0;
 };
 
 } // namespace audio

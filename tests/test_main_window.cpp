@@ -176,6 +176,25 @@ private slots:
         QCOMPARE(rig.keys->sent.front().size(), size_t(12 + 2 * 1)); // "<<0>>"
     }
 
+    void tempoAndStepBackOnPauseAreWiredAndStored() {
+        Rig rig(audio_);
+        rig.showActive();
+        QTest::keyClick(rig.window.get(), Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(rig.player->tempo(), 95);
+        QCOMPARE(rig.ui().SpinEdit1->value(), 95);
+        rig.window->zustand().RuecksprungPause = 2; // one second
+        emit rig.hotkeys->pressed(176);             // play key
+        rig.player->position = 5000;
+        rig.player->take();
+        emit rig.hotkeys->pressed(177); // stop key: a pause by the user
+        QCOMPARE(rig.player->Position(), qint64(4000));
+        rig.window->close();
+        QSettings stored(rig.config.filePath(QStringLiteral("Horchwerk.conf")),
+                         QSettings::IniFormat);
+        QCOMPARE(stored.value("Tempo").toInt(), 95);
+        QCOMPARE(stored.value("Ruecksprung bei Pause").toInt(), 2);
+    }
+
     void einstellungenShowsTheSettingsWindowBeside() {
         Rig rig;
         rig.showActive();

@@ -55,6 +55,8 @@ struct Loaded {
                << QStringLiteral("markespeichern=%1").arg(z.markespeichern)
                << QStringLiteral("pedalschalter=%1").arg(z.pedalschalter)
                << QStringLiteral("kompatibel=%1").arg(z.kompatibel)
+               << QStringLiteral("Tempo=%1").arg(z.Tempo)
+               << QStringLiteral("RuecksprungPause=%1").arg(z.RuecksprungPause)
                << QStringLiteral("linksRechtsTauschen=%1").arg(z.linksRechtsTauschen)
                << QStringLiteral("weitereGeraete=") + z.weitereGeraete
                << QStringLiteral("pedalport=") + z.pedalport
@@ -157,6 +159,8 @@ void fillWithoutDefaults(Zustand& z, QWidget& window, int variant) {
     z.pedalschalter = true;
     z.kompatibel = false;
     z.linksRechtsTauschen = true;
+    z.Tempo = 70 + variant * 5;
+    z.RuecksprungPause = 1 + variant;
     z.weitereGeraete = QStringLiteral("1234:5678 abcd:%1").arg(variant, 4, 10, QLatin1Char('0'));
     window.move(30 + variant, 40 + variant);
 }
@@ -258,7 +262,9 @@ private slots:
                                    "Pedal/LinksRechtsTauschen",
                                    "Pedale als Schalter",
                                    "Ruecksprung",
+                                   "Ruecksprung bei Pause",
                                    "Server/Host",
+                                   "Tempo",
                                    "Windows left",
                                    "Windows top",
                                    "aktuell bearbeitetes File",

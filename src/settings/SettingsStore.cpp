@@ -31,6 +31,8 @@ const QString kMarkespeichern = QStringLiteral("Markierung automatisch speichern
 const QString kPedalschalter = QStringLiteral("Pedale als Schalter");
 const QString kKompatibel = QStringLiteral("kompatibler Modus");
 const QString kServerHost = QStringLiteral("Server/Host");
+const QString kTempo = QStringLiteral("Tempo");
+const QString kRuecksprungPause = QStringLiteral("Ruecksprung bei Pause");
 const QString kLinksRechtsTauschen = QStringLiteral("Pedal/LinksRechtsTauschen");
 const QString kWeitereGeraete = QStringLiteral("Pedal/WeitereGeraete");
 constexpr int kPortCount = 8;
@@ -109,6 +111,8 @@ SettingsLoadReport SettingsStore::iniladen() {
         z_.pedalschalter = read.flag(kPedalschalter).value_or(false);
         z_.kompatibel = read.flag(kKompatibel).value_or(true);
 
+        z_.Tempo = read.integer(kTempo).value_or(100);
+        z_.RuecksprungPause = read.integer(kRuecksprungPause).value_or(0);
         z_.linksRechtsTauschen = read.flag(kLinksRechtsTauschen).value_or(false);
         z_.weitereGeraete = read.text(kWeitereGeraete).value_or(QString());
         serverHost_ = read.text(kServerHost).value_or(QString::fromLatin1(kDefaultServerHost));
@@ -183,6 +187,8 @@ bool SettingsStore::inispeichern() {
         {kPedalschalter, flagText(z_.pedalschalter)},
         {kKompatibel, flagText(z_.kompatibel)},
         {kServerHost, serverHost_},
+        {kTempo, QString::number(z_.Tempo)},
+        {kRuecksprungPause, QString::number(z_.RuecksprungPause)},
         {kLinksRechtsTauschen, flagText(z_.linksRechtsTauschen)},
     });
     if (!z_.weitereGeraete.isEmpty())

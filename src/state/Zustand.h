@@ -38,6 +38,8 @@ struct Zustand {
     int lautstaerkesperre = 0;
     bool balkensperre = false; // the next change of the position bar is our own update
     bool kompatibel = true;
+    int Tempo = 100;                  // playback tempo in percent, the pitch kept
+    int RuecksprungPause = 0;         // step back on a pause by the user, in half seconds
     bool linksRechtsTauschen = false; // USB pedal units labelled the other way round
     QString weitereGeraete;           // "vvvv:pppp ..." USB pedal models read like the listed ones
 

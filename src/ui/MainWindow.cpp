@@ -65,6 +65,10 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile,
       store_(
           z_, *this, [this] { recent_.Files_ordnen(); }, std::move(settings)),
       markers_(z_, ui_, *services_.player, display_, [this] { inispeichern(); }),
+      tempo_(*services_.player, z_.Tempo, *ui_.SpinEdit1, *ui_.Langsamer1, *ui_.Schneller1,
+             *ui_.NormalesTempo1),
+      pauseStepBack_(z_, *services_.player, display_, z_.RuecksprungPause),
+      pauseStepBackMenu_(*ui_.RuecksprungPause1, z_.RuecksprungPause),
       pedal_(z_, *services_.serial, portNames_), usbPedals_(z_, services_.hidrawRoots),
       pedalInputs_(z_, pedal_, usbPedals_),
       reference_(ui_, *services_.keys, [] { QApplication::beep(); }),
@@ -173,6 +177,8 @@ void TForm1::Beschriftungen() {
     texte_.setWinversion(z_.winversion);
     texte_.Texte_laden(z_.sprache);
     applyMainWindowTexts(texte_, ui_);
+    tempo_.applyTexts(texte_);
+    pauseStepBackMenu_.applyTexts(texte_);
 }
 
 void TForm1::setCompactLayout() {
@@ -196,19 +202,22 @@ void TForm1::setUpPictures() {
 }
 
 void TForm1::connectControls() {
-    connect(&Timer1, &QTimer::timeout, this, [this] { transport_.Timer1Timer(); });
+    // A pause by the user (pedal released in the tick, stop button or key, the player's own
+    // stop) may step back a little before the next play.
+    connect(&Timer1, &QTimer::timeout, this,
+            [this] { pauseStepBack_.watch([this] { transport_.Timer1Timer(); }); });
     connect(ui_.SpeedButton3, &QToolButton::clicked, this,
             [this] { transport_.SpeedButton3Click(); });
     connect(ui_.SpeedButton4, &QToolButton::clicked, this,
             [this] { transport_.SpeedButton4Click(); });
     connect(ui_.SpeedButton5, &QToolButton::clicked, this,
-            [this] { transport_.SpeedButton5Click(); });
+            [this] { pauseStepBack_.watch([this] { transport_.SpeedButton5Click(); }); });
     connect(ui_.SpeedButton1, &QToolButton::clicked, this,
             [this] { transport_.SpeedButton1Click(); });
     connect(ui_.MediaPlayer1Play, &QToolButton::clicked, this,
             [this] { transport_.MediaPlayer1Click(true); });
     connect(ui_.MediaPlayer1Stop, &QToolButton::clicked, this,
-            [this] { transport_.MediaPlayer1Click(false); });
+            [this] { pauseStepBack_.watch([this] { transport_.MediaPlayer1Click(false); }); });
     transport_.Datei_laden = [this] { admission_.Datei_laden(); };
     transport_.portabfrage = [this] { pedalInputs_.portabfrage(); };
     usbPedals_.vorwaerts = [this] { transport_.SpeedButton1Click(); };
@@ -216,7 +225,7 @@ void TForm1::connectControls() {
     connect(&Timer2, &QTimer::timeout, this, [this] { volume_.Timer2Timer(); });
     hotkeys_.Taste_Rueck = [this] { transport_.Taste_Rueck(); };
     hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
-    hotkeys_.Taste_Stop = [this] { transport_.Taste_Stop(); };
+    hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.Taste_Stop(); }); };
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_.Laden1, &QAction::triggered, this, [this] { admission_.Datei_laden(); });
@@ -267,6 +276,8 @@ void TForm1::sayOnceWithoutSystemWideKeys() {
 // A value that could not be used is reported, and the file as it was is kept beside the new one.
 void TForm1::iniladen() {
     const SettingsLoadReport report = store_.iniladen();
+    tempo_.restore();
+    pauseStepBackMenu_.restore();
     texte_.setServerHost(store_.serverHost());
     portNames_.setOverrides(store_.portOverrides());
     usbPedals_.setLinksRechtsTauschen(z_.linksRechtsTauschen);

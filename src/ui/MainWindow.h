@@ -2,8 +2,11 @@
 // that act on them, and runs the start and close order.
 #pragma once
 
+#include "control/PauseStepBack.h"
+#include "control/PauseStepBackMenu.h"
 #include "control/PositionDisplay.h"
 #include "control/PositionReference.h"
+#include "control/TempoControl.h"
 #include "control/Transport.h"
 #include "extras/VolumeControl.h"
 #include "extras/VolumeProgram.h"
@@ -105,6 +108,9 @@ private:
     RecentFileCommands recentCommands_;
     SettingsStore store_;
     Markers markers_;
+    TempoControl tempo_;
+    PauseStepBack pauseStepBack_;
+    PauseStepBackMenu pauseStepBackMenu_;
     PortNames portNames_;
     PedalDevice pedal_;
     UsbPedals usbPedals_;

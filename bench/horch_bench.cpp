@@ -472,8 +472,9 @@ int main(int argc, char** argv) {
         return memoryChild(args[2]);
     if (args.size() == 3 && args[1] == "--pedal") {
         const PedalFigures p = measurePedalFigures(args[2]);
-        out << "pedal to sound median " << p.medianMs << " max " << p.maxMs << ", USB report to sound median "
-            << p.usbMedianMs << " max " << p.usbMaxMs << " (tick " << p.tickMs << " ms)" << Qt::endl;
+        out << "pedal to sound median " << p.medianMs << " max " << p.maxMs
+            << ", USB report to sound median " << p.usbMedianMs << " max " << p.usbMaxMs
+            << " (tick " << p.tickMs << " ms)" << Qt::endl;
         return 0;
     }
     if (args.size() == 3 && args[1] == "--tempo") {

@@ -333,6 +333,8 @@ double cpuWhilePlaying(const QString& path, int seconds, int tempo = kNormalTemp
 }
 
 int memoryChild(const QString& path) {
+    if (qEnvironmentVariableIsSet("HORCH_BENCH_VERBOSE"))
+        qInfo("before opening: %ld kB", peakKb());
     Rig rig(1.0);
     rig.output->setTap(nullptr);
     rig.player.setFileName(path);
@@ -460,6 +462,11 @@ void printTempoFigures(const QString& name, const TempoFigures& t, double cpuAt1
 } // namespace
 
 int main(int argc, char** argv) {
+    // The memory figure is the player's alone: no window system is loaded for it.
+    if (argc == 3 && QByteArray(argv[1]) == "--memory") {
+        QCoreApplication app(argc, argv);
+        return memoryChild(QString::fromLocal8Bit(argv[2]));
+    }
     // The in-process window needs no screen; the program started for the window figures does.
     std::vector<char*> arguments(argv, argv + argc);
     char platform[] = "-platform";
@@ -468,8 +475,6 @@ int main(int argc, char** argv) {
     int count = int(arguments.size());
     QApplication app(count, arguments.data());
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == "--memory")
-        return memoryChild(args[2]);
     if (args.size() == 3 && args[1] == "--pedal") {
         const PedalFigures p = measurePedalFigures(args[2]);
         out << "pedal to sound median " << p.medianMs << " max " << p.maxMs

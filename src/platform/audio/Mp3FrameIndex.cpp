@@ -4,6 +4,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace audio {
 namespace {
@@ -12,6 +13,9 @@ constexpr int kMpeg1Kbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,
                                 112, 128, 160, 192, 224, 256, 320, 0};
 constexpr int kMpeg2Kbps[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
 constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
+// Offsets are kept in 32 bits (a 4 GB dictation does not exist); frames beyond are not indexed.
+constexpr qint64 kLargestOffset = std::numeric_limits<quint32>::max();
+constexpr qint64 kMaxFrameBytes = 2881; // MPEG-1 layer III, 320 kbit/s at 32 kHz, padded
 // What the layer III decoder adds in front of the signal, beyond the encoder's own delay.
 constexpr int kDecoderDelay = 528 + 1;
 
@@ -121,13 +125,17 @@ bool Mp3FrameIndex::build(const QString& path) {
         pos += h.frameBytes;
 
     qint64 xingFrames = xingFrames_;
-    while (pos + 4 <= bytes.size()) {
+    // Frames are rarely smaller than the first one; reserving up front avoids the doubling peak.
+    offsets_.reserve(size_t((bytes.size() - pos) / std::max(h.frameBytes, 1) + 16));
+    qint64 lastEnd = pos;
+    while (pos + 4 <= bytes.size() && pos + kMaxFrameBytes <= kLargestOffset) {
         const unsigned char* p = bytes.at(pos, 4);
         Mp3FrameHeader next;
         if (p && parseMp3Header(p, next) && sameStream(next, header_) &&
             pos + next.frameBytes <= bytes.size()) {
-            offsets_.push_back(pos);
+            offsets_.push_back(quint32(pos));
             pos += next.frameBytes;
+            lastEnd = pos;
             continue;
         }
         // Junk or a tag between frames: look for the next frame that is confirmed by its follower.
@@ -137,7 +145,8 @@ bool Mp3FrameIndex::build(const QString& path) {
     }
     if (offsets_.empty())
         return false;
-    offsets_.push_back(pos);
+    offsets_.push_back(quint32(lastEnd)); // the end of the last frame, not of trailing tags
+    offsets_.shrink_to_fit();
     const qint64 decoded = decodedFrames();
     startSkip_ = std::min(startSkip_, decoded);
     endSample_ = decoded;

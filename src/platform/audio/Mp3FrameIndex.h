@@ -45,7 +45,7 @@ private:
                      bool& isTagFrame);
 
     Mp3FrameHeader header_;
-    std::vector<qint64> offsets_; // frame starts plus the end of the last frame
+    std::vector<quint32> offsets_; // frame starts plus the end of the last frame
     qint64 startSkip_ = 0;
     qint64 endSample_ = 0;
     qint64 xingFrames_ = 0;

@@ -463,10 +463,8 @@ void printTempoFigures(const QString& name, const TempoFigures& t, double cpuAt1
 
 int main(int argc, char** argv) {
     // The memory figure is the player's alone: no window system is loaded for it.
-    if (argc == 3 && QByteArray(argv[1]) == "--memory") {
-        QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--memory")
         return memoryChild(QString::fromLocal8Bit(argv[2]));
-    }
     // The in-process window needs no screen; the program started for the window figures does.
     std::vector<char*> arguments(argv, argv + argc);
     char platform[] = "-platform";

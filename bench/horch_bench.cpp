@@ -6,6 +6,7 @@
 #include "platform/audio/MediaSource.h"
 #include "platform/audio/NullOutput.h"
 #include "platform/audio/PulseOutput.h"
+#include "support/AudioFixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,13 +16,6 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
-
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -49,35 +43,24 @@ const QList<Format> kFormats = {
 
 QTextStream out(stdout);
 
-bool runFfmpeg(const QStringList& args) {
-    QProcess p;
-    p.start("ffmpeg", QStringList{"-v", "error", "-nostdin", "-y"} + args);
-    return p.waitForFinished(-1) && p.exitCode() == 0;
-}
-
-// A voice-like hour: gliding harmonics with pauses and breath noise, mono.
+// A voice-like hour, mono; written under a temporary name, so an interrupted run never leaves
+// half a fixture.
 QString makeFixture(const QString& dir, const Format& format, int minutes) {
     const QString path = dir + "/" + QString(format.name).replace(' ', '_') +
                          QString("_%1min").arg(minutes) + format.extension;
     if (QFile::exists(path))
         return path;
     out << "making " << path << " ..." << Qt::endl;
-    const QString source =
-        QString("aevalsrc=exprs='(0.3*sin(2*PI*(180+60*sin(2*PI*0.7*t))*t)"
-                "+0.15*sin(2*PI*(540+90*sin(2*PI*1.3*t))*t))*gt(sin(2*PI*0.9*t),-0.6)"
-                "+0.05*(random(0)-0.5)':s=44100:d=%1")
-            .arg(minutes * 60);
-    QStringList args{"-f", "lavfi", "-i", source};
+    QStringList args = fixtures::speechLikeInput(44100, minutes * 60);
     args += format.options.split(' ');
-    // Written under a temporary name, so an interrupted run never leaves half a fixture.
     args << "-f" << (format.extension == ".wma" ? "asf" : format.extension.mid(1))
          << path + ".part";
-    if (!runFfmpeg(args) || !QFile::rename(path + ".part", path))
+    if (!fixtures::ffmpeg(args, -1) || !QFile::rename(path + ".part", path))
         return {};
     return path;
 }
 
-// One continuous decode with plain libav calls, keeping only the windows asked for.
+// One continuous decode, keeping only the windows asked for.
 struct Reference {
     qint64 total = 0;
     std::map<qint64, std::vector<float>> windows; // start frame -> channel 0
@@ -87,55 +70,15 @@ Reference referenceWindows(const QString& path, const std::vector<qint64>& start
     Reference ref;
     for (qint64 s : starts)
         ref.windows[s] = {};
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return ref;
-    avformat_find_stream_info(fmt, nullptr);
-    const int idx = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(fmt->streams[idx]->codecpar->codec_id);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(ctx, fmt->streams[idx]->codecpar);
-    avcodec_open2(ctx, codec, nullptr);
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    SwrContext* swr = nullptr;
-    std::vector<float> buf;
-    auto take = [&] {
-        while (avcodec_receive_frame(ctx, frame) == 0) {
-            if (!swr) {
-                swr_alloc_set_opts2(&swr, &frame->ch_layout, AV_SAMPLE_FMT_FLT, frame->sample_rate,
-                                    &frame->ch_layout, AVSampleFormat(frame->format),
-                                    frame->sample_rate, 0, nullptr);
-                swr_init(swr);
+    ref.total = fixtures::referenceDecode(path, [&](const float* samples, int count) {
+        for (auto& [start, window] : ref.windows)
+            for (int i = 0; i < count; ++i) {
+                const qint64 at = ref.total + i;
+                if (at >= start && at < start + size)
+                    window.push_back(samples[i]);
             }
-            const int ch = frame->ch_layout.nb_channels;
-            buf.resize(size_t(frame->nb_samples) * ch);
-            auto* d = reinterpret_cast<uint8_t*>(buf.data());
-            const int n =
-                swr_convert(swr, &d, frame->nb_samples,
-                            const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-            for (auto& [start, w] : ref.windows)
-                for (int i = 0; i < n; ++i) {
-                    const qint64 at = ref.total + i;
-                    if (at >= start && at < start + size)
-                        w.push_back(buf[size_t(i) * ch]);
-                }
-            ref.total += n;
-            av_frame_unref(frame);
-        }
-    };
-    while (av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == idx && avcodec_send_packet(ctx, pkt) >= 0)
-            take();
-        av_packet_unref(pkt);
-    }
-    avcodec_send_packet(ctx, nullptr);
-    take();
-    swr_free(&swr);
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&ctx);
-    avformat_close_input(&fmt);
+        ref.total += count;
+    });
     return ref;
 }
 
@@ -519,7 +462,8 @@ int main(int argc, char** argv) {
         list.open(QIODevice::WriteOnly);
         list.write(("file '" + mp3 + "'\nfile '" + mp3 + "'\n").toUtf8());
         list.close();
-        runFfmpeg({"-f", "concat", "-safe", "0", "-i", list.fileName(), "-c", "copy", twoHours});
+        fixtures::ffmpeg(
+            {"-f", "concat", "-safe", "0", "-i", list.fileName(), "-c", "copy", twoHours}, -1);
     }
     const WindowFigures window =
         measureWindowFigures(QCoreApplication::applicationDirPath() + "/horch", mp3);

@@ -29,26 +29,28 @@ const std::vector<Fixture>& standardFixtures() {
     return list;
 }
 
-bool ffmpeg(const QStringList& arguments) {
+bool ffmpeg(const QStringList& arguments, int timeoutMs) {
     QProcess process;
     process.start(QStringLiteral("ffmpeg"),
                   QStringList{"-v", "error", "-nostdin", "-y"} + arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+    return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+QStringList speechLikeInput(int rate, double seconds) {
+    return {"-f", "lavfi", "-i",
+            QStringLiteral("aevalsrc=exprs='(0.3*sin(2*PI*(180+60*sin(2*PI*0.7*t))*t)"
+                           "+0.15*sin(2*PI*(540+90*sin(2*PI*1.3*t))*t))*gt(sin(2*PI*0.9*t),-0.6)"
+                           "+0.05*(random(0)-0.5)':s=%1:d=%2")
+                .arg(rate)
+                .arg(seconds)};
 }
 
 QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds) {
     const QString path = dir.filePath(fixture.name + QString::number(seconds) + fixture.extension);
     if (QFile::exists(path))
         return path;
-    // A voice-like mix: a gliding tone with harmonics, noise bursts and pauses.
-    const QString source =
-        QStringLiteral("aevalsrc=exprs='(0.3*sin(2*PI*(180+60*sin(2*PI*0.7*t))*t)"
-                       "+0.15*sin(2*PI*(540+90*sin(2*PI*1.3*t))*t))*gt(sin(2*PI*0.9*t),-0.6)"
-                       "+0.05*(random(0)-0.5)':s=%1:d=%2")
-            .arg(fixture.rate)
-            .arg(seconds);
-    QStringList args{"-f", "lavfi", "-i", source};
+    QStringList args = speechLikeInput(fixture.rate, seconds);
     args += fixture.encode.split(' ');
     args << path;
     return ffmpeg(args) ? path : QString();
@@ -56,10 +58,20 @@ QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds) {
 
 std::vector<float> referenceDecode(const QString& path) {
     std::vector<float> out;
+    referenceDecode(path, [&](const float* samples, int count) {
+        out.insert(out.end(), samples, samples + count);
+    });
+    return out;
+}
+
+qint64 referenceDecode(const QString& path,
+                       const std::function<void(const float* samples, int count)>& sink) {
+    qint64 total = 0;
+    std::vector<float> left;
     AVFormatContext* format = nullptr;
     const QByteArray name = QFile::encodeName(path);
     if (avformat_open_input(&format, name.constData(), nullptr, nullptr) < 0)
-        return out;
+        return 0;
     avformat_find_stream_info(format, nullptr);
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
@@ -83,8 +95,11 @@ std::vector<float> referenceDecode(const QString& path) {
             const int n =
                 swr_convert(swr, &dest, frame->nb_samples,
                             const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+            left.resize(size_t(std::max(n, 0)));
             for (int i = 0; i < n; ++i)
-                out.push_back(all[size_t(i) * channels]);
+                left[size_t(i)] = all[size_t(i) * channels];
+            sink(left.data(), n);
+            total += n;
             av_frame_unref(frame);
         }
     };
@@ -100,7 +115,7 @@ std::vector<float> referenceDecode(const QString& path) {
     av_packet_free(&packet);
     avcodec_free_context(&context);
     avformat_close_input(&format);
-    return out;
+    return total;
 }
 
 double largestDifferenceDb(const float* a, const float* b, size_t count) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <vector>
 
 namespace fixtures {
@@ -22,10 +23,17 @@ const std::vector<Fixture>& standardFixtures();
 // Makes the fixture's file in `dir` once and returns its path (empty on failure).
 QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds = 6.0);
 
-// Runs ffmpeg with the arguments; true on success.
-bool ffmpeg(const QStringList& arguments);
+// Runs ffmpeg with the arguments; true on success. A timeout of -1 waits as long as it takes.
+bool ffmpeg(const QStringList& arguments, int timeoutMs = 120000);
 
-// A continuous decode of the whole file with plain libavformat and libavcodec: channel 0 as float.
+// The ffmpeg input of a voice-like mix at `rate`: a gliding tone with harmonics, pauses and noise.
+QStringList speechLikeInput(int rate, double seconds);
+
+// A continuous decode of the whole file with plain libavformat and libavcodec, channel 0 as float,
+// handed to `sink` piece by piece; returns the number of frames.
+qint64 referenceDecode(const QString& path,
+                       const std::function<void(const float* samples, int count)>& sink);
+// The same, kept whole.
 std::vector<float> referenceDecode(const QString& path);
 
 // Largest difference in dB relative to full scale (-inf for identical).

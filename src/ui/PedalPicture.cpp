@@ -1,6 +1,8 @@
 // Drawn like the transport pictures, dark on the button face, so that no icon theme is needed.
 #include "PedalPicture.h"
 
+#include "Pictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -9,8 +11,6 @@
 
 namespace Pictures {
 namespace {
-
-const QColor kInk(0x20, 0x20, 0x30);
 
 // The serial plug as seen from its face: the trapezoid shell with five pins over four.
 void plug(QPainter& p, qreal s) {
@@ -62,18 +62,13 @@ void cable(QPainter& p, qreal s) {
 } // namespace
 
 QIcon pedalWithPlug() {
-    QIcon icon;
-    for (int size : {16, 24, 36, 48, 72}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        cable(painter, size);
-        pedal(painter, size);
-        plug(painter, size);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return paintedIcon(
+        [](QPainter& painter, qreal size) {
+            cable(painter, size);
+            pedal(painter, size);
+            plug(painter, size);
+        },
+        {16, 24, 36, 48, 72});
 }
 
 } // namespace Pictures

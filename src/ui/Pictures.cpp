@@ -9,20 +9,16 @@ namespace {
 
 using Painter = void (*)(QPainter&, const QRectF&);
 
+// The transport pictures: filled shapes inside a margin of the button's picture area.
 QIcon draw(Painter paint) {
-    QIcon icon;
-    for (int size : {16, 22, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x20, 0x20, 0x30));
-        paint(painter, QRectF(0, 0, size, size)
-                           .adjusted(size * 0.12, size * 0.18, -size * 0.12, -size * 0.18));
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return paintedIcon(
+        [paint](QPainter& painter, qreal size) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kInk);
+            paint(painter, QRectF(0, 0, size, size)
+                               .adjusted(size * 0.12, size * 0.18, -size * 0.12, -size * 0.18));
+        },
+        {16, 22, 32, 48});
 }
 
 void triangle(QPainter& p, const QRectF& r, bool right) {
@@ -47,6 +43,20 @@ void doubleArrow(QPainter& p, const QRectF& r, bool right) {
 }
 
 } // namespace
+
+QIcon paintedIcon(const std::function<void(QPainter&, qreal side)>& paint,
+                  std::initializer_list<int> sizes) {
+    QIcon icon;
+    for (int size : sizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter, size);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 QIcon rewind() {
     return draw([](QPainter& p, const QRectF& r) { doubleArrow(p, r, false); });

@@ -32,8 +32,10 @@ struct Rig {
 void writeStandIn(const QString& path) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    // The sleep's output goes nowhere: a sleep left behind by a SIGTERM that came before the
+    // trap must not hold the test's output open.
     file.write("#!/bin/sh\n: > \"$0.started\"\ntrap 'kill $! 2>/dev/null; exit 0' TERM\n"
-               "/bin/sleep 30 &\nwait\n");
+               "/bin/sleep 30 </dev/null >/dev/null 2>&1 &\nwait\n");
     file.close();
     QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
 }

@@ -4,8 +4,8 @@
 #include "SinkListener.h"
 #include "platform/HotkeyService.h"
 #include "platform/KeyInjector.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/PulseOutput.h"
+#include "engine/AudioPlayer.h"
+#include "engine/PulseOutput.h"
 #include "platform/serial/SerialLines.h"
 #include "ui/MainWindow.h"
 

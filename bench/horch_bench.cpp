@@ -2,10 +2,10 @@
 // typist feels (open time, jump latency, exactness after jumps and pauses, CPU, memory).
 #include "PedalFigures.h"
 #include "WindowFigures.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/MediaSource.h"
-#include "platform/audio/NullOutput.h"
-#include "platform/audio/PulseOutput.h"
+#include "engine/AudioPlayer.h"
+#include "engine/MediaSource.h"
+#include "engine/NullOutput.h"
+#include "engine/PulseOutput.h"
 #include "support/AudioFixtures.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The program frame: the single-instance lock and the system version.
 #include "app/InstanceLock.h"
-#include "app/SystemVersion.h"
+#include "platform/SystemVersion.h"
 
 #include <QTemporaryDir>
 #include <QTest>

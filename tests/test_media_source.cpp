@@ -1,6 +1,6 @@
 // Decoding and exact entry: lengths and every sample after a seek, against a continuous decode.
-#include "platform/audio/MediaSource.h"
-#include "platform/audio/Player.h"
+#include "engine/MediaSource.h"
+#include "engine/Player.h"
 #include "support/AudioFixtures.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // The player as the transport sees it: what is heard equals the file, across pauses and jumps.
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/NullOutput.h"
+#include "engine/AudioPlayer.h"
+#include "engine/NullOutput.h"
 #include "support/AudioFixtures.h"
 
 #include <QDir>

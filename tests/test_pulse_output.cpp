@@ -1,6 +1,6 @@
 // End to end through a real sound server: the file comes out of the sink as it is in the file.
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/PulseOutput.h"
+#include "engine/AudioPlayer.h"
+#include "engine/PulseOutput.h"
 #include "support/AudioFixtures.h"
 #include "support/SinkRecorder.h"
 

@@ -6,8 +6,8 @@
 #include "control/Transport.h"
 #include "files/Markers.h"
 #include "i18n/Texte.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/NullOutput.h"
+#include "engine/AudioPlayer.h"
+#include "engine/NullOutput.h"
 #include "support/AudioFixtures.h"
 #include "support/FormRig.h"
 

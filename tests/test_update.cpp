@@ -8,7 +8,7 @@
 #include "update/UpdateFolder.h"
 #include "update/UpdateKey.h"
 #include "update/Updater.h"
-#include "update/WidgetUpdateDisplay.h"
+#include "ui/WidgetUpdateDisplay.h"
 
 #include <QCryptographicHash>
 #include <QDir>

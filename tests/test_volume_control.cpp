@@ -1,8 +1,8 @@
 // The volume button: the lock of four ticks, the toggle, the not-found message; and the desktop
 // volume control found, started and closed through stand-in programs.
-#include "extras/DesktopVolumeProgram.h"
+#include "platform/DesktopVolumeProgram.h"
 #include "extras/VolumeControl.h"
-#include "extras/VolumeProgram.h"
+#include "platform/VolumeProgram.h"
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"

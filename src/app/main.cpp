@@ -3,8 +3,8 @@
 #include "app/TerminationSignals.h"
 #include "i18n/Texte.h"
 #include "platform/DesktopShell.h"
-#include "platform/QtDialogs.h"
-#include "platform/audio/AudioPlayer.h"
+#include "ui/QtDialogs.h"
+#include "engine/AudioPlayer.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>

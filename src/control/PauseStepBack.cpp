@@ -3,7 +3,7 @@
 #include "control/PauseStepBack.h"
 
 #include "control/PositionDisplay.h"
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 #include "state/Zustand.h"
 
 #include <algorithm>

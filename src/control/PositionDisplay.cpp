@@ -1,7 +1,7 @@
 // The bar notifies every change of its value; balkensperre tells our own updates from the user's.
 #include "control/PositionDisplay.h"
 
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 #include "state/Zustand.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"

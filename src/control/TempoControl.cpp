@@ -2,7 +2,7 @@
 #include "control/TempoControl.h"
 
 #include "i18n/Texte.h"
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 
 #include <QAction>
 #include <QSignalBlocker>

@@ -3,7 +3,7 @@
 
 #include "control/PositionDisplay.h"
 #include "i18n/Texte.h"
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 #include "state/Zustand.h"
 #include "ui_TForm1.h"
 

@@ -2,7 +2,7 @@
 // change here never touches other programs' sound.
 #include "extras/PlayerVolume.h"
 
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 
 void Lautstaerke_lesen(const audio::Player& player, quint16& left, quint16& right) {
     const audio::OutputVolume volume = player.volume();

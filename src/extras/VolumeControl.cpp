@@ -2,7 +2,7 @@
 // that acted.
 #include "extras/VolumeControl.h"
 
-#include "extras/VolumeProgram.h"
+#include "platform/VolumeProgram.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "state/Zustand.h"

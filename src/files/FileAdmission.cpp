@@ -7,7 +7,7 @@
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 #include "state/Zustand.h"
 #include "ui_TForm1.h"
 

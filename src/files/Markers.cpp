@@ -2,7 +2,7 @@
 #include "Markers.h"
 
 #include "control/PositionDisplay.h"
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 #include "state/Zustand.h"
 #include "ui_TForm1.h"
 

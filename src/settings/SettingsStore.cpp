@@ -2,7 +2,7 @@
 #include "settings/SettingsStore.h"
 
 #include "i18n/Texte.h"
-#include "settings/LeftoverUpdateFiles.h"
+#include "update/LeftoverUpdateFiles.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsWriter.h"
 #include "settings/WindowPlacement.h"

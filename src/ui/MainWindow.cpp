@@ -1,14 +1,14 @@
 // Creation and closing in their fixed order; each later feature adds its step as one line.
 #include "MainWindow.h"
 
-#include "app/SystemVersion.h"
-#include "extras/DesktopVolumeProgram.h"
+#include "platform/SystemVersion.h"
+#include "platform/DesktopVolumeProgram.h"
 #include "i18n/MainWindowTexts.h"
 #include "i18n/Systemsprache.h"
 #include "pedal/HidPedalModels.h"
 #include "pedal/UsbPedalSearchNote.h"
 #include "platform/DesktopShell.h"
-#include "platform/QtDialogs.h"
+#include "ui/QtDialogs.h"
 #include "platform/serial/PosixSerialLines.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/XTestKeyInjector.h"

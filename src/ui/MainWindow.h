@@ -9,7 +9,7 @@
 #include "control/TempoControl.h"
 #include "control/Transport.h"
 #include "extras/VolumeControl.h"
-#include "extras/VolumeProgram.h"
+#include "platform/VolumeProgram.h"
 #include "files/FileAdmission.h"
 #include "files/Markers.h"
 #include "files/RecentFileCommands.h"
@@ -23,7 +23,7 @@
 #include "platform/HotkeyService.h"
 #include "platform/KeyInjector.h"
 #include "platform/Shell.h"
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 #include "platform/serial/PortNames.h"
 #include "platform/serial/SerialLines.h"
 #include "settings/SettingsStore.h"
@@ -33,7 +33,7 @@
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
 #include "update/Updater.h"
-#include "update/WidgetUpdateDisplay.h"
+#include "ui/WidgetUpdateDisplay.h"
 
 #include <QMainWindow>
 #include <QTimer>

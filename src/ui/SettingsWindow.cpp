@@ -4,7 +4,7 @@
 #include "i18n/SettingsWindowTexts.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
-#include "platform/QtDialogs.h"
+#include "ui/QtDialogs.h"
 #include "platform/Shell.h"
 #include "state/Zustand.h"
 #include "ui/PedalPicture.h"

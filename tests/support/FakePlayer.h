@@ -1,7 +1,7 @@
 // A player with a settable clock that records every call, for the window logic's tests.
 #pragma once
 
-#include "platform/audio/Player.h"
+#include "engine/Player.h"
 
 #include <QStringList>
 

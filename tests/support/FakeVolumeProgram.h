@@ -1,7 +1,7 @@
 // A volume control program that exists only in the test.
 #pragma once
 
-#include "extras/VolumeProgram.h"
+#include "platform/VolumeProgram.h"
 
 #include <QStringList>
 

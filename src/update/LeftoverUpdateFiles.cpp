@@ -1,5 +1,5 @@
 // Removal of the files that an earlier update may have left behind.
-#include "settings/LeftoverUpdateFiles.h"
+#include "update/LeftoverUpdateFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Caption, progress bar and button, each set as the update reaches it.
-#include "update/WidgetUpdateDisplay.h"
+#include "ui/WidgetUpdateDisplay.h"
 
 #include <QAbstractButton>
 #include <QProgressBar>

@@ -2,7 +2,7 @@
 // search path, started detached and closed with SIGTERM.
 #pragma once
 
-#include "extras/VolumeProgram.h"
+#include "platform/VolumeProgram.h"
 
 #include <QList>
 #include <QString>

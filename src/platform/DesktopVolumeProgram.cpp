@@ -1,6 +1,6 @@
 // Started detached, so the volume control lives on after the program ends; its process id is
 // kept to find it again, and a process table scan finds one the user started.
-#include "extras/DesktopVolumeProgram.h"
+#include "platform/DesktopVolumeProgram.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,11 @@
 #include "PedalFigures.h"
 
 #include "SinkListener.h"
-#include "platform/HotkeyService.h"
-#include "platform/KeyInjector.h"
+#include "app/Horchwerk.h"
 #include "engine/AudioPlayer.h"
 #include "engine/PulseOutput.h"
+#include "platform/HotkeyService.h"
+#include "platform/KeyInjector.h"
 #include "platform/serial/SerialLines.h"
 #include "ui/MainWindow.h"
 
@@ -84,15 +85,16 @@ PedalFigures measurePedalFigures(const QString& file) {
     const int usbUnit = simulatedUsbUnit(usbRoot);
     auto unit = std::make_unique<SimulatedUnit>();
     SimulatedUnit* lines = unit.get();
-    MainWindowServices services;
+    Services services;
     services.player = std::make_unique<audio::AudioPlayer>(std::move(output));
     services.serial = std::move(unit);
     services.hotkeys = std::make_unique<NoKeys>();
     services.keys = std::make_unique<NoTyping>();
     services.hidrawRoots = {usbRoot.filePath(QStringLiteral("sys")),
                             usbRoot.filePath(QStringLiteral("dev"))};
-    TForm1 window(std::move(services), file,
-                  SettingsStore::Locations{config.filePath(QStringLiteral("h.conf")), {}});
+    Horchwerk program(std::move(services), file,
+                      SettingsStore::Locations{config.filePath(QStringLiteral("h.conf")), {}});
+    TForm1& window = program.window();
     window.show();
     figures.tickMs = window.tickTimer().interval();
     SinkListener sink;

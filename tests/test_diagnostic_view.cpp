@@ -14,7 +14,8 @@ struct Rig : FormRig {
     FakeDialogs dialogs;
     QTimer tick;
     int settingsShown = 0;
-    DiagnosticView view{zustand, form, texte, dialogs, tick, w.window, [this] { ++settingsShown; }};
+    DiagnosticView view{zustand, form, shown,    texte,
+                        dialogs, tick, w.window, [this] { ++settingsShown; }};
 
     Rig() {
         texte.Texte_laden(QStringLiteral("Deutsch"));

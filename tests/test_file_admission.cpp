@@ -1,11 +1,11 @@
 // File admission: the checks, both player modes, messages, markers, the ways in and the File menu.
 #include "files/FileAdmission.h"
-#include "files/MinimizeName.h"
 #include "files/RecentFiles.h"
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
 #include "support/FormRig.h"
+#include "ui/MinimizeName.h"
 #include "ui_TForm1.h"
 
 #include <QDir>
@@ -54,8 +54,8 @@ struct Rig : FormRigOf<VolumeWatchingPlayer> {
     BoxDialogs dialogs;
     FakeShell shell;
     Texte texte;
-    RecentFiles recent{zustand, form};
-    FileAdmission admission{zustand, form,  player, dialogs,
+    RecentFiles recent{zustand, shown};
+    FileAdmission admission{zustand, shown, player, dialogs,
                             shell,   texte, recent, [this] { display.anzeige_auf_0(); }};
 
     Rig() { texte.Texte_laden(QStringLiteral("Deutsch")); }
@@ -439,7 +439,7 @@ private slots:
                                      QStringLiteral("/home/x/Diktat.mp3"),
                                      QStringLiteral("/home/x/Diktat.wma"),
                                      {}};
-        const auto items = RecentFiles::menuItems(rig.form);
+        const auto items = rig.recentItems();
         rig.form.lschen1->setEnabled(!dateibereit);
         for (QAction* item : items)
             item->setEnabled(false);

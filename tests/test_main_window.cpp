@@ -1,10 +1,12 @@
 // The main window as a whole: start values, compact layout, menu keys, focus, drops, languages.
+#include "app/Horchwerk.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHotkeys.h"
 #include "support/FakePlayer.h"
 #include "support/FakeSerialLines.h"
 #include "support/FakeVolumeProgram.h"
 #include "ui/MainWindow.h"
+#include "ui/SettingsWindow.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -21,10 +23,11 @@ struct Rig {
     FakeSerialLines* serial;
     FakeHotkeyService* hotkeys;
     FakeKeyInjector* keys;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<Horchwerk> program;
+    TForm1* window = nullptr;
 
     explicit Rig(const QString& file = QString()) {
-        MainWindowServices services;
+        Services services;
         auto p = std::make_unique<FakePlayer>();
         auto d = std::make_unique<FakeDialogs>();
         auto s = std::make_unique<FakeShell>();
@@ -44,15 +47,16 @@ struct Rig {
         keys = typing.get();
         services.keys = std::move(typing);
         services.volumeProgram = std::make_unique<FakeVolumeProgram>();
-        window = std::make_unique<TForm1>(
+        program = std::make_unique<Horchwerk>(
             std::move(services), file,
             SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
+        window = &program->window();
     }
     Ui::TForm1& ui() { return window->form(); }
     void showActive() {
         window->show();
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
     }
 };
 
@@ -83,7 +87,7 @@ private slots:
         QVERIFY(!rig.ui().Label3->isVisible());
         QVERIFY(!rig.ui().Label4->isVisible());
         QCOMPARE(rig.ui().StaticText1->text(), QStringLiteral("000"));
-        const Zustand& z = rig.window->zustand();
+        const Zustand& z = rig.program->zustand();
         QCOMPARE(z.Ruecksprung, 6);
         QCOMPARE(z.Tastenliste.size(), 11);
         QCOMPARE(z.Tastenliste.first(), QStringLiteral("---"));
@@ -95,12 +99,12 @@ private slots:
 
     void opensTheFileNamedOnTheCommandLine() {
         Rig rig(audio_);
-        QVERIFY(rig.window->zustand().dateibereit);
+        QVERIFY(rig.program->zustand().dateibereit);
         QCOMPARE(rig.ui().Label9->text(), audio_);
-        QCOMPARE(rig.window->zustand().letzteDateien[0], audio_);
+        QCOMPARE(rig.program->zustand().letzteDateien[0], audio_);
 
         Rig missing(dir_.filePath("weg.mp3"));
-        QVERIFY(!missing.window->zustand().dateibereit);
+        QVERIFY(!missing.program->zustand().dateibereit);
         QCOMPARE(missing.dialogs->shown.size(), 1);
         QVERIFY(missing.dialogs->shown.first().endsWith(" wurde verschoben oder gelöscht.") ||
                 missing.dialogs->shown.first().contains("weg.mp3"));
@@ -127,10 +131,20 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), rig.ui().BitBtn1);
     }
 
+    // The bar gives the focus back at every tick, so the keys stay with the buttons.
+    void tickTakesTheFocusFromTheBar() {
+        Rig rig;
+        rig.showActive();
+        rig.ui().TrackBar1->setFocus();
+        QVERIFY(rig.ui().TrackBar1->hasFocus());
+
+        QTRY_VERIFY_WITH_TIMEOUT(rig.ui().Button1->hasFocus(), 1000);
+    }
+
     void menuKeysActOnlyInTheActiveWindow() {
         Rig rig;
         rig.showActive();
-        QTest::keyClick(rig.window.get(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(rig.window, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(rig.dialogs->openDialogs, 1);
         QVERIFY(rig.dialogs->lastFilter.startsWith("akzeptierte Audiodateien (wav,mp3,wma)"));
         QWidget other;
@@ -145,9 +159,9 @@ private slots:
         Rig rig;
         rig.showActive();
         drop(rig, {audio_, dir_.filePath("zweite.mp3")});
-        QVERIFY(!rig.window->zustand().dateibereit);
+        QVERIFY(!rig.program->zustand().dateibereit);
         drop(rig, {audio_});
-        QVERIFY(rig.window->zustand().dateibereit);
+        QVERIFY(rig.program->zustand().dateibereit);
         QCOMPARE(rig.ui().Label9->text(), audio_);
     }
 
@@ -159,7 +173,7 @@ private slots:
         QCOMPARE(rig.ui().Datei1->title(), QStringLiteral("&Datei"));
         QCOMPARE(rig.ui().Button1->text(), QStringLiteral("verkleinern"));
         QTest::mouseClick(rig.ui().Button5, Qt::LeftButton);
-        QCOMPARE(rig.window->zustand().sprache, QStringLiteral("Englisc"));
+        QCOMPARE(rig.program->zustand().sprache, QStringLiteral("Englisc"));
         QVERIFY(rig.ui().Datei1->title() != QStringLiteral("&Datei"));
     }
 
@@ -179,11 +193,11 @@ private slots:
     void tempoAndStepBackOnPauseAreWiredAndStored() {
         Rig rig(audio_);
         rig.showActive();
-        QTest::keyClick(rig.window.get(), Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(rig.window, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(rig.player->tempo(), 95);
         QCOMPARE(rig.ui().SpinEdit1->value(), 95);
-        rig.window->zustand().RuecksprungPause = 2; // one second
-        emit rig.hotkeys->pressed(176);             // play key
+        rig.program->zustand().RuecksprungPause = 2; // one second
+        emit rig.hotkeys->pressed(176);              // play key
         rig.player->position = 5000;
         rig.player->take();
         emit rig.hotkeys->pressed(177); // stop key: a pause by the user
@@ -198,12 +212,12 @@ private slots:
     void einstellungenShowsTheSettingsWindowBeside() {
         Rig rig;
         rig.showActive();
-        rig.window->zustand().kompatibel = false;
+        rig.program->zustand().kompatibel = false;
         rig.ui().Einstellungen1->trigger();
         TForm2& settings = rig.window->settingsWindow();
         QTRY_VERIFY(settings.isVisible());
         QVERIFY(settings.windowFlags() & Qt::WindowStaysOnTopHint);
-        QTRY_VERIFY(rig.window->zustand().kompatibel); // set on every activation
+        QTRY_VERIFY(rig.program->zustand().kompatibel); // set on every activation
     }
 
     // Closing stores the position as the file's marker, then everything, in one file.
@@ -212,7 +226,7 @@ private slots:
         rig.window->show();
         rig.player->position = 75900;
         rig.window->close();
-        QCOMPARE(rig.window->zustand().aktuellesFile, audio_);
+        QCOMPARE(rig.program->zustand().aktuellesFile, audio_);
         QVERIFY(!rig.window->tickTimer().isActive());
         QSettings stored(rig.config.filePath(QStringLiteral("Horchwerk.conf")),
                          QSettings::IniFormat);

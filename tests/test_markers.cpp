@@ -14,7 +14,7 @@ namespace {
 struct Rig : FormRig {
     Zustand& z = zustand;
     int saves = 0;
-    Markers markersObject{zustand, form, player, display, [this] { ++saves; }};
+    Markers markersObject{zustand, shown, player, display, [this] { ++saves; }};
     Markers* markers = &markersObject;
 
     Rig() {
@@ -45,7 +45,7 @@ private slots:
         Rig rig;
         rig.openFile("/d/b.mp3");
         rig.player.position = positionMs;
-        rig.form.StaticText1->setText("74"); // the display as the last tick left it
+        rig.shown.setSecond(QStringLiteral("74")); // the display as the last tick left it
         rig.markers->Markierungsetzen1Click();
         QCOMPARE(rig.z.letzteMarken[1], marker);
         QCOMPARE(rig.z.letzteMarken[0], 12);

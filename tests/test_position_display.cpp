@@ -13,12 +13,12 @@ namespace {
 
 // The main window's real controls around a fake player, with a one-minute file ready.
 struct Rig : FormRig {
-    QSlider& bar = *form.TrackBar1;
+    PositionBar& bar = shown.bar;
 
     Rig() { fileReady(); }
 
     // What a drag or a key on the bar does to it.
-    void userMovesBarTo(int ms) { bar.setValue(ms); }
+    void userMovesBarTo(int ms) { form.TrackBar1->setValue(ms); }
 };
 
 } // namespace
@@ -31,7 +31,7 @@ private slots:
     void barNotifiesOnlyRealChanges() {
         Rig rig;
         rig.bar.setValue(30000);
-        QSignalSpy changes(&rig.bar, &QSlider::valueChanged);
+        QSignalSpy changes(&rig.bar, &PositionBar::valueChanged);
 
         rig.bar.setValue(30000);
         QCOMPARE(changes.count(), 0);
@@ -47,11 +47,12 @@ private slots:
 
     void ticksSitAtTheEnds() {
         Rig rig;
-        QCOMPARE(rig.bar.tickInterval(), 60000);
+        const QSlider& slider = *rig.form.TrackBar1;
+        QCOMPARE(slider.tickInterval(), 60000);
         rig.bar.setMaximum(1234);
-        QCOMPARE(rig.bar.tickInterval(), 1234);
+        QCOMPARE(slider.tickInterval(), 1234);
         rig.bar.setMaximum(0);
-        QVERIFY(rig.bar.tickInterval() > 0); // 0 would mean a tick for every step
+        QVERIFY(slider.tickInterval() > 0); // 0 would mean a tick for every step
     }
 
     void ownUpdateDoesNotSeek() {
@@ -129,7 +130,7 @@ private slots:
     void userMoveWithoutFileDoesNothing() {
         Rig rig;
         rig.zustand.dateibereit = false;
-        rig.form.StaticText1->setText(QStringLiteral("000"));
+        rig.shown.setSecond(QStringLiteral("000"));
         rig.userMovesBarTo(1000);
         QCOMPARE(rig.player.take(), QStringList());
         QCOMPARE(rig.form.StaticText1->text(), "000");
@@ -140,7 +141,7 @@ private slots:
         Rig rig;
         rig.zustand.kompatibel = false;
         rig.player.position = 9000;
-        rig.form.StaticText1->setText(QStringLiteral("3"));
+        rig.shown.setSecond(QStringLiteral("3"));
 
         rig.display.anzeigeaktualisieren();
         QCOMPARE(rig.bar.value(), 0);
@@ -252,9 +253,9 @@ private slots:
         rig.w.window.show();
         rig.w.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&rig.w.window));
-        rig.bar.setFocus();
+        rig.form.TrackBar1->setFocus();
 
-        QTest::keyClick(&rig.bar, Qt::Key_Right);
+        QTest::keyClick(rig.form.TrackBar1, Qt::Key_Right);
 
         QCOMPARE(rig.bar.value(), 1);
         QVERIFY(rig.form.Button1->hasFocus());

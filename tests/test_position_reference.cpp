@@ -1,9 +1,7 @@
 // Position reference: the exact key sequence for the seconds display, the beep before the keys,
 // and a text too long to send.
 #include "control/PositionReference.h"
-#include "ui_TForm1.h"
 
-#include <QMainWindow>
 #include <QTest>
 
 namespace {
@@ -66,12 +64,8 @@ private slots:
     void Taste_Index() {
         QFETCH(QString, display);
         QFETCH(QStringList, log);
-        QMainWindow window;
-        Ui::TForm1 form;
-        form.setupUi(&window);
-        form.StaticText1->setText(display);
         Recorder recorder;
-        PositionReference reference(form, recorder,
+        PositionReference reference([&] { return display; }, recorder,
                                     [&] { recorder.log << QStringLiteral("beep"); });
 
         reference.Taste_Index();

@@ -22,11 +22,11 @@ struct Rig : FormRig {
     FakeShell shell;
     Texte texte;
     int jumps = 0;
-    RecentFiles recent{zustand, form};
-    FileAdmission admission{zustand, form,  player, dialogs,
+    RecentFiles recent{zustand, shown};
+    FileAdmission admission{zustand, shown, player, dialogs,
                             shell,   texte, recent, [this] { display.anzeige_auf_0(); }};
     RecentFileCommands commands{zustand,
-                                form,
+                                shown,
                                 dialogs,
                                 shell,
                                 texte,
@@ -121,7 +121,7 @@ private slots:
         while (tidiedMarken.size() < Zustand::kLetzteAnzahl)
             tidiedMarken << 0;
         QCOMPARE(rig.marken(), tidiedMarken);
-        const auto items = RecentFiles::menuItems(rig.form);
+        const auto items = rig.recentItems();
         for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
             const QString& path = rig.zustand.letzteDateien[i];
             QCOMPARE(items[i]->isVisible(), !path.isEmpty());

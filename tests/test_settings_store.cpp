@@ -1,19 +1,17 @@
 // The settings store: defaults, round trips, window placement, recent entries, unusable values,
 // damaged files, failed and killed saves, and the removal of leftover update files.
+#include "control/MainDisplay.h"
 #include "files/RecentFiles.h"
 #include "i18n/Texte.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPlacement.h"
 #include "state/Zustand.h"
-#include "ui_TForm1.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,25 +67,32 @@ struct Loaded {
 };
 using Expectation = std::function<void(Loaded&)>;
 
+// The main window as the store sees it: a position, a frame size and the screen it stands on.
+struct WindowStandIn {
+    QPoint position;
+    QRect screenArea{0, 0, 1280, 1024};
+    QPoint pos() const { return position; }
+    void move(QPoint to) { position = to; }
+    void move(int x, int y) { position = {x, y}; }
+};
+
 // A store on a settings file, a program folder and a data folder under one temporary folder.
 struct Rig {
     QTemporaryDir dir;
-    QWidget window;
+    WindowStandIn window;
     Zustand zustand;
     std::function<void()> tidy; // the real Files_ordnen where a test needs one
     int tidied = 0;
     SettingsStore store;
 
     Rig()
-        : store(zustand, window,
+        : store(zustand,
                 [this] {
                     ++tidied;
                     if (tidy)
                         tidy();
                 },
-                {file(), {programFolder(), dataFolder()}}) {
-        window.setFixedSize(kWindowSize);
-    }
+                {file(), {programFolder(), dataFolder()}}) {}
 
     QString file() const { return dir.filePath(QStringLiteral("config/Quellmark/Horchwerk.conf")); }
     QString programFolder() const { return dir.filePath(QStringLiteral("program")); }
@@ -135,7 +140,18 @@ struct Rig {
     // Loads into a run state as the main window's creation leaves it.
     SettingsLoadReport load() {
         zustand = Zustand{};
-        return store.iniladen();
+        return loadAsIs();
+    }
+    // Loads over the run state as it stands, and places the window as the main window does.
+    SettingsLoadReport loadAsIs() {
+        const SettingsLoadReport report = store.iniladen();
+        window.move(
+            placedPosition(window.pos(), store.placement(), kWindowSize, window.screenArea));
+        return report;
+    }
+    bool save() {
+        store.setWindowPosition(window.pos());
+        return store.inispeichern();
     }
     Loaded loaded() const {
         return {zustand, window.pos(), store.serverHost(), store.portOverrides()};
@@ -143,7 +159,7 @@ struct Rig {
 };
 
 // A complete set of values unlike every default; `variant` changes each of them.
-void fillWithoutDefaults(Zustand& z, QWidget& window, int variant) {
+void fillWithoutDefaults(Zustand& z, WindowStandIn& window, int variant) {
     for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
         z.letzteDateien[i] = QStringLiteral("/diktate/%1/Brief %2.mp3").arg(variant).arg(i + 1);
         z.letzteMarken[i] = 100 * variant + i + 1;
@@ -167,12 +183,12 @@ void fillWithoutDefaults(Zustand& z, QWidget& window, int variant) {
 
 // Keeps saving one of two complete sets after the other until it is killed.
 int keepSaving(const QString& file) {
-    QWidget window;
-    window.setFixedSize(kWindowSize);
+    WindowStandIn window;
     Zustand zustand;
-    SettingsStore store(zustand, window, [] {}, {file, {}});
+    SettingsStore store(zustand, [] {}, {file, {}});
     for (int round = 0;; ++round) {
         fillWithoutDefaults(zustand, window, round % 2);
+        store.setWindowPosition(window.pos());
         if (!store.inispeichern())
             return 1;
         if (round == 0) {
@@ -242,7 +258,7 @@ private slots:
         rig.zustand.letzteMarken[0] = 9;
         rig.zustand.HotKeyPlay = QStringLiteral("F9");
 
-        const SettingsLoadReport report = rig.store.iniladen();
+        const SettingsLoadReport report = rig.loadAsIs();
 
         QVERIFY(report.clean());
         QCOMPARE(rig.tidied, 1);
@@ -251,7 +267,7 @@ private slots:
         QVERIFY(!QFile::exists(rig.file()));
 
         rig.window.move(12, 34);
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
 
         const QStringList names = {"HotKeyIndex",
                                    "HotKeyPlay",
@@ -314,7 +330,7 @@ private slots:
         rig.window.move(37, 41);
         const Loaded saved = rig.loaded();
 
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
         rig.window.move(0, 0);
         const SettingsLoadReport report = rig.load();
 
@@ -330,7 +346,7 @@ private slots:
         rig.zustand.letzteDateien = {"/a.mp3", "", "/c.mp3", "", ""};
         rig.zustand.letzteMarken = {1, 0, 3, 0, 0};
 
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
 
         QCOMPARE(rig.stored("letzte bearbeitete Datei 2").toString(), "/frueher.mp3");
         QCOMPARE(rig.stored("letzte bearbeitete Datei 2m").toString(), "77");
@@ -345,7 +361,7 @@ private slots:
         QTest::addColumn<QVariant>("top");
         QTest::addColumn<QPoint>("ownPosition");
         QTest::addColumn<QPoint>("expected");
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect screen = WindowStandIn().screenArea;
         const int w = screen.width(), h = screen.height();
         const int cx = (w - kWindowSize.width()) / 2, cy = (h - kWindowSize.height()) / 2;
         const QVariant none;
@@ -376,7 +392,6 @@ private slots:
         QFETCH(QPoint, ownPosition);
         QFETCH(QPoint, expected);
         Rig rig;
-        QCOMPARE(rig.window.screen()->geometry(), QGuiApplication::primaryScreen()->geometry());
         rig.write({{"Windows left", left}, {"Windows top", top}});
         rig.window.move(ownPosition);
 
@@ -428,7 +443,7 @@ private slots:
 
         QVERIFY(rig.load().clean());
         QCOMPARE(rig.zustand.*flag, expected);
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
 
         QCOMPARE(rig.stored(name).toString(), expected ? "1" : "0");
     }
@@ -442,7 +457,7 @@ private slots:
         QCOMPARE(rig.zustand.aktuellesFile, QString());
 
         rig.zustand.aktuellesFile = QStringLiteral("/offen.mp3");
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
         QCOMPARE(rig.stored("aktuell bearbeitetes File").toString(), QString());
     }
 
@@ -465,10 +480,8 @@ private slots:
         QFETCH(QStringList, storedEntries);
         QFETCH(QStringList, expected);
         Rig rig;
-        QMainWindow mainWindow;
-        Ui::TForm1 form;
-        form.setupUi(&mainWindow);
-        RecentFiles recent(rig.zustand, form);
+        MainDisplay shown;
+        RecentFiles recent(rig.zustand, shown);
         rig.tidy = [&recent] { recent.Files_ordnen(); };
         QVariantMap values;
         for (int i = 0; i < storedEntries.size(); ++i) {
@@ -555,7 +568,7 @@ private slots:
                    {"Schnittstellen/COM2", "/dev/ttyACM1"}});
         rig.load();
         fillWithoutDefaults(rig.zustand, rig.window, 1);
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
         Loaded expected = rig.loaded();
         expect(expected);
         rig.write({{name, value}});
@@ -628,7 +641,7 @@ private slots:
             QCOMPARE(copy.readAll(), damaged);
         }
 
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
         QVERIFY(rig.load().clean());
         QCOMPARE(rig.zustand.HotKeyRueck + ' ' + rig.zustand.HotKeyStop, keys);
     }
@@ -638,7 +651,7 @@ private slots:
     void handEditWhileRunningIsKeptByTheNextSave() {
         Rig rig;
         rig.load();
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
         QFile file(rig.file());
         QVERIFY(file.open(QIODevice::Append));
         file.write("[Schnittstellen]\nCOM4=/dev/ttyACM0\na stray line\n");
@@ -646,7 +659,7 @@ private slots:
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         const QFileDevice::Permissions ownerOnly = QFileInfo(rig.file()).permissions();
 
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
 
         QCOMPARE(rig.stored("Schnittstellen/COM4").toString(), "/dev/ttyACM0");
         QVERIFY(!rig.bytes().contains("stray"));
@@ -661,7 +674,7 @@ private slots:
         staged.write("[General]\nletzte%20bearbeitete%20Datei%203=/alt.mp3\nRuecksp");
         staged.close();
 
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
 
         QVERIFY(!rig.stored("letzte bearbeitete Datei 3").isValid());
         QVERIFY(!QFile::exists(staged.fileName()));
@@ -689,7 +702,7 @@ private slots:
         fillWithoutDefaults(rig.zustand, rig.window, 1);
         if (room < 0) {
             // The same save with room shows where the lines of the new file end.
-            QVERIFY(rig.store.inispeichern());
+            QVERIFY(rig.save());
             const QByteArray whole = rig.bytes();
             room =
                 room == kAtALineEnd ? whole.indexOf('\n', whole.size() / 2) + 1 : whole.size() - 2;
@@ -719,7 +732,7 @@ private slots:
         if (room > 0)
             full.emplace(room);
 
-        const bool saved = rig.store.inispeichern();
+        const bool saved = rig.save();
 
         full.reset();
 
@@ -759,7 +772,7 @@ private slots:
             QVERIFY2(lines == sets[0] || lines == sets[1], qPrintable(lines.join('\n')));
         }
         // A lock left by a killed writer does not stand in the way of the next save.
-        QVERIFY(rig.store.inispeichern());
+        QVERIFY(rig.save());
     }
 
     void leftoverUpdateFilesAreDeletedFromBothFolders() {
@@ -798,7 +811,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], kKeepSavingArgument) == 0)
         return keepSaving(QString::fromLocal8Bit(argv[2]));
     TestSettingsStore test;

@@ -1,15 +1,15 @@
 // Tempo: the stretched sound and its positions in media time, the main window's tempo control and
 // the step back on pause.
 #include "control/PauseStepBack.h"
-#include "control/PauseStepBackMenu.h"
-#include "control/TempoControl.h"
 #include "control/Transport.h"
-#include "files/Markers.h"
-#include "i18n/Texte.h"
 #include "engine/AudioPlayer.h"
 #include "engine/NullOutput.h"
+#include "files/Markers.h"
+#include "i18n/Texte.h"
 #include "support/AudioFixtures.h"
 #include "support/FormRig.h"
+#include "ui/PauseStepBackMenu.h"
+#include "ui/TempoControl.h"
 
 #include <QAction>
 #include <QMenu>
@@ -255,11 +255,11 @@ private slots:
         FormRigOf<TappedPlayer> rig;
         Texte texte;
         texte.Texte_laden(QStringLiteral("Deutsch"));
-        Transport transport(rig.zustand, rig.form, rig.player, rig.display, texte);
-        Markers markers(rig.zustand, rig.form, rig.player, rig.display, [] {});
+        Transport transport(rig.zustand, rig.shown, rig.player, rig.display, texte);
+        Markers markers(rig.zustand, rig.shown, rig.player, rig.display, [] {});
         const QString path = makeRamp(dir_, 16000, 8.0);
         open(rig.player, path);
-        rig.form.Label9->setText(path);
+        rig.shown.setPath(path);
         rig.zustand.letzteDateien[0] = path;
         rig.zustand.dateibereit = true;
         rig.zustand.Ruecksprung = 2;
@@ -323,7 +323,7 @@ private slots:
         QFETCH(qint64, expected);
         FormRig rig;
         Texte texte;
-        Transport transport(rig.zustand, rig.form, rig.player, rig.display, texte);
+        Transport transport(rig.zustand, rig.shown, rig.player, rig.display, texte);
         PauseStepBack stepBack(rig.zustand, rig.player, rig.display, halfSeconds);
         rig.fileReady();
         rig.zustand.pedalgefunden = true;

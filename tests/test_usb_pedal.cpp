@@ -95,7 +95,7 @@ struct UsbRig {
 // the real transport as the main window wires them.
 struct Rig : FormRig {
     Texte texte;
-    Transport transport{zustand, form, player, display, texte};
+    Transport transport{zustand, shown, player, display, texte};
     FakeHidTree tree;
     UsbPedals usb{zustand, tree.roots};
     FakeSerialLines lines;

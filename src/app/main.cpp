@@ -1,11 +1,10 @@
 // Program entry: one instance per program name, the application title, the main window.
+#include "app/Horchwerk.h"
 #include "app/InstanceLock.h"
 #include "app/TerminationSignals.h"
 #include "i18n/Texte.h"
-#include "platform/DesktopShell.h"
-#include "ui/QtDialogs.h"
-#include "engine/AudioPlayer.h"
 #include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,14 +51,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("horch"));
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quellmark.Horchwerk"));
-    audio::OutputChoice output = audio::chooseOutput();
-    MainWindowServices services;
-    services.player = std::make_unique<audio::AudioPlayer>(std::move(output.output));
-    TForm1 window(std::move(services), file);
+    Horchwerk program(Services{}, file);
+    TForm1& window = program.window();
     closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
     window.show();
-    if (!output.notice.isEmpty())
-        QTimer::singleShot(
-            0, &window, [&] { QMessageBox::warning(&window, QtDialogs::kTitle, output.notice); });
+    if (const QString notice = program.outputNotice(); !notice.isEmpty())
+        QTimer::singleShot(0, &window, [&window, notice] {
+            QMessageBox::warning(&window, QtDialogs::kTitle, notice);
+        });
     return app.exec();
 }

@@ -6,19 +6,15 @@
 #include <QtGlobal>
 
 struct Zustand;
-class StatusPanels;
-namespace Ui {
-class TForm1;
-}
+class MainDisplay;
 namespace audio {
 class Player;
 }
 
 class PositionDisplay {
 public:
-    // Listens to the position bar for changes of its value and of its range.
-    PositionDisplay(Zustand& zustand, Ui::TForm1& form, audio::Player& player,
-                    StatusPanels& panels);
+    // Listens to the position bar for changes of its value.
+    PositionDisplay(Zustand& zustand, MainDisplay& display, audio::Player& player);
     ~PositionDisplay();
     PositionDisplay(const PositionDisplay&) = delete;
     PositionDisplay& operator=(const PositionDisplay&) = delete;
@@ -42,12 +38,9 @@ public:
 private:
     void showSecond(qint64 ms);
     void seekToBar();
-    void keepTicksAtEnds();
 
     Zustand& zustand_;
-    Ui::TForm1& form_;
+    MainDisplay& display_;
     audio::Player& player_;
-    StatusPanels& panels_;
     QMetaObject::Connection valueConnection_;
-    QMetaObject::Connection rangeConnection_;
 };

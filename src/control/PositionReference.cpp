@@ -1,8 +1,6 @@
 // The events name keys, not characters: "<" and ">" come out as such with a German layout.
 #include "PositionReference.h"
 
-#include "ui_TForm1.h"
-
 namespace {
 
 void tap(std::vector<KeyEvent>& events, PhysicalKey key) {
@@ -20,9 +18,9 @@ std::optional<PhysicalKey> digitKey(QChar c) {
 
 } // namespace
 
-PositionReference::PositionReference(Ui::TForm1& form, KeyInjector& injector,
+PositionReference::PositionReference(std::function<QString()> secondsText, KeyInjector& injector,
                                      std::function<void()> beep)
-    : form_(form), injector_(injector), beep_(std::move(beep)) {}
+    : secondsText_(std::move(secondsText)), injector_(injector), beep_(std::move(beep)) {}
 
 std::optional<std::vector<KeyEvent>> PositionReference::Tastenfolge(const QString& text) {
     if (text.size() > kLaengsterText)
@@ -42,7 +40,7 @@ std::optional<std::vector<KeyEvent>> PositionReference::Tastenfolge(const QStrin
 }
 
 void PositionReference::Taste_Index() {
-    const auto events = Tastenfolge(form_.StaticText1->text());
+    const auto events = Tastenfolge(secondsText_());
     if (!events)
         return;
     if (beep_)

@@ -8,16 +8,14 @@
 #include <optional>
 #include <vector>
 
-namespace Ui {
-class TForm1;
-}
-
 class PositionReference {
 public:
     // The longest display text that is typed; a second never needs more digits.
     static constexpr int kLaengsterText = 10;
 
-    PositionReference(Ui::TForm1& form, KeyInjector& injector, std::function<void()> beep);
+    // `secondsText` gives the seconds display's text as it stands.
+    PositionReference(std::function<QString()> secondsText, KeyInjector& injector,
+                      std::function<void()> beep);
 
     // Two taps of the key beside the left Shift, a tap of each digit's key, then two taps of that
     // key with Shift, each in its own Shift press and release: 12 events and 2 for each digit.
@@ -29,7 +27,7 @@ public:
     void Taste_Index();
 
 private:
-    Ui::TForm1& form_;
+    std::function<QString()> secondsText_;
     KeyInjector& injector_;
     std::function<void()> beep_;
 };

@@ -1,11 +1,11 @@
 // Every decision is taken on the run-state flags; the player is told only in compatible mode.
 #include "control/Transport.h"
 
+#include "control/MainDisplay.h"
 #include "control/PositionDisplay.h"
-#include "i18n/Texte.h"
 #include "engine/Player.h"
+#include "i18n/Texte.h"
 #include "state/Zustand.h"
-#include "ui_TForm1.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ constexpr qint64 kForwardMs = 5000;
 
 } // namespace
 
-Transport::Transport(Zustand& zustand, Ui::TForm1& form, audio::Player& player,
+Transport::Transport(Zustand& zustand, MainDisplay& shown, audio::Player& player,
                      PositionDisplay& display, const Texte& texte)
-    : zustand_(zustand), form_(form), player_(player), display_(display), texte_(texte) {}
+    : zustand_(zustand), shown_(shown), player_(player), display_(display), texte_(texte) {}
 
 void Transport::Timer1Timer() {
     if (!zustand_.dateibereit)
@@ -28,8 +28,8 @@ void Transport::Timer1Timer() {
     if (zustand_.pedalgefunden && portabfrage)
         portabfrage();
     if (zustand_.kompatibel) {
-        form_.Label28->setText(zustand_.playtaste ? texte_.txt_Status_Wiedergabe
-                                                  : texte_.txt_Status_Pause);
+        shown_.setStatus(zustand_.playtaste ? texte_.txt_Status_Wiedergabe
+                                            : texte_.txt_Status_Pause);
         stopAtEndOfMedia();
     }
     display_.showDiagnosticPositions();
@@ -45,8 +45,6 @@ void Transport::Timer1Timer() {
     // A held pedal is seen again now and then, so a missed change cannot stick.
     if (zustand_.takt > kTicksWithoutPass)
         passFromTick();
-    if (form_.TrackBar1->hasFocus())
-        form_.Button1->setFocus();
 }
 
 void Transport::audiosteuerung() {
@@ -84,7 +82,7 @@ void Transport::Taste_Stop() {
         return;
     zustand_.playtaste = false;
     zustand_.schalterstand = false;
-    form_.Label4->hide();
+    shown_.setPlayLamp(false);
     pausePlayback();
     // A play pedal still held takes playback up again in this pass.
     audiosteuerung();
@@ -171,8 +169,7 @@ bool Transport::pedalChanged() const {
 }
 
 void Transport::showLamps() {
-    form_.Label3->setVisible(zustand_.rewind);
-    form_.Label4->setVisible(zustand_.play || zustand_.schalterstand);
+    shown_.setLamps(zustand_.rewind, zustand_.play || zustand_.schalterstand);
 }
 
 // Passes run by commands leave the count alone; only the tick's own passes restart it.

@@ -8,16 +8,14 @@
 struct Zustand;
 class Texte;
 class PositionDisplay;
-namespace Ui {
-class TForm1;
-}
+class MainDisplay;
 namespace audio {
 class Player;
 }
 
 class Transport {
 public:
-    Transport(Zustand& zustand, Ui::TForm1& form, audio::Player& player, PositionDisplay& display,
+    Transport(Zustand& zustand, MainDisplay& shown, audio::Player& player, PositionDisplay& display,
               const Texte& texte);
 
     // Reads the pedal lines into Zustand::rewind and Zustand::play; the tick calls it while a
@@ -50,7 +48,7 @@ private:
     void passFromTick();
 
     Zustand& zustand_;
-    Ui::TForm1& form_;
+    MainDisplay& shown_;
     audio::Player& player_;
     PositionDisplay& display_;
     const Texte& texte_;

@@ -1,17 +1,15 @@
 // Admission of a file in both player modes, the ways into it, and the File menu's enabling.
 #include "files/FileAdmission.h"
 
-#include "files/MinimizeName.h"
+#include "control/MainDisplay.h"
+#include "engine/Player.h"
 #include "files/PathRules.h"
 #include "files/RecentFiles.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "engine/Player.h"
 #include "state/Zustand.h"
-#include "ui_TForm1.h"
 
-#include <climits>
 #include <exception>
 
 namespace {
@@ -20,11 +18,6 @@ const QString kAudioFilter = QStringLiteral(
     "akzeptierte Audiodateien (wav,mp3,wma)|*.wav; *.mp3; *.wma|alle Dateien (*.*)|*.*");
 const QString kAnyFileFilter = QStringLiteral("*.*");
 const QString kBereit = QStringLiteral("Bereit");
-
-// The bar counts milliseconds in an int; a longer recording ends the bar at its limit.
-int barValue(qint64 ms) {
-    return static_cast<int>(qBound(qint64(0), ms, qint64(INT_MAX)));
-}
 
 bool hasAudioEnding(const QString& path) {
     const QString ending = files::LowerCase(path.right(3));
@@ -50,10 +43,10 @@ private:
 
 } // namespace
 
-FileAdmission::FileAdmission(Zustand& zustand, Ui::TForm1& form, audio::Player& player,
+FileAdmission::FileAdmission(Zustand& zustand, MainDisplay& shown, audio::Player& player,
                              Dialogs& dialogs, Shell& shell, const Texte& texte,
                              RecentFiles& recent, std::function<void()> anzeige_auf_0)
-    : zustand_(zustand), form_(form), player_(player), dialogs_(dialogs), shell_(shell),
+    : zustand_(zustand), shown_(shown), player_(player), dialogs_(dialogs), shell_(shell),
       texte_(texte), recent_(recent), anzeige_auf_0_(std::move(anzeige_auf_0)) {}
 
 bool FileAdmission::Datei_pruefen(const QString& requested) {
@@ -96,12 +89,12 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
 
     recent_.Files_ordnen();
     if (zustand_.dateibereit)
-        enterOrShowMarker();
+        enterOrShowMarker(path);
     if (!result)
         zustand_.aktuellesFile.clear();
-    form_.Edit1->setText(zustand_.aktuellesFile);
+    shown_.setFileEntry(zustand_.aktuellesFile);
     if (const auto marke = recent_.markeVon(zustand_.aktuellesFile))
-        form_.Edit2->setText(QString::number(*marke));
+        shown_.setMarkerEntry(QString::number(*marke));
     markeAnwenden();
     recent_.Files_ordnen();
     return result;
@@ -109,14 +102,14 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
 
 void FileAdmission::markeAnwenden() {
     if (zustand_.markeladen) {
-        if (form_.Label10->text().isEmpty())
-            form_.Label10->setText(QStringLiteral("0"));
-        form_.StaticText1->setText(form_.Label10->text());
-        form_.TrackBar1->setValue(barValue(form_.Label10->text().toLongLong() * 1000));
+        const int marke = shown_.marker().value_or(0);
+        shown_.setMarker(marke);
+        shown_.setSecond(QString::number(marke));
+        shown_.bar.setValue(PositionBar::valueFor(qint64(marke) * 1000));
     }
     // Without an applied marker the bar stands at 0, so the player starts at the beginning.
     if (zustand_.dateibereit && zustand_.kompatibel)
-        player_.setPosition(form_.TrackBar1->value());
+        player_.setPosition(shown_.bar.value());
 }
 
 bool FileAdmission::openCompatible(const QString& path) {
@@ -132,9 +125,9 @@ bool FileAdmission::openCompatible(const QString& path) {
         return false;
     }
     zustand_.dateibereit = true;
-    form_.TrackBar1->setMaximum(barValue(length));
-    showPath(path);
-    form_.Label8->setText(QString::number(length / 1000));
+    shown_.bar.setMaximum(PositionBar::valueFor(length));
+    shown_.setPath(path);
+    shown_.setLength(QString::number(length / 1000));
     return true;
 }
 
@@ -149,19 +142,19 @@ FileAdmission::Outcome FileAdmission::openWithGeneralEngine(const QString& path)
         length = player_.Length();
     } catch (const std::exception&) {
         closeFailedFile();
-        form_.Label28->clear();
-        showPath(path);
+        shown_.setStatus(QString());
+        shown_.setPath(path);
         return Outcome::Failed;
     }
     if (length == 0) {
         closeFailedFile();
         return Outcome::NoLength;
     }
-    form_.Label8->setText(QString::number(length / 1000));
-    form_.TrackBar1->setMaximum(barValue(length));
+    shown_.setLength(QString::number(length / 1000));
+    shown_.bar.setMaximum(PositionBar::valueFor(length));
     zustand_.dateibereit = true;
-    form_.Label28->setText(kBereit);
-    showPath(path);
+    shown_.setStatus(kBereit);
+    shown_.setPath(path);
     return Outcome::Opened;
 }
 
@@ -171,18 +164,11 @@ void FileAdmission::closeFailedFile() {
     player_.Close();
 }
 
-void FileAdmission::showPath(const QString& path) {
-    form_.Label9->setText(path);
-    form_.Label9k->setText(
-        MinimizeName(path, form_.Label9k->fontMetrics(), form_.Label9k->width()));
-}
-
-void FileAdmission::enterOrShowMarker() {
-    const QString current = form_.Label9->text();
-    if (const auto marke = recent_.markeVon(current))
-        form_.Label10->setText(QString::number(*marke));
+void FileAdmission::enterOrShowMarker(const QString& path) {
+    if (const auto marke = recent_.markeVon(path))
+        shown_.setMarker(*marke);
     else
-        recent_.eintragen(current);
+        recent_.eintragen(path);
 }
 
 void FileAdmission::Datei_laden() {
@@ -203,11 +189,12 @@ void FileAdmission::dateienAbgelegt(const QStringList& paths) {
 }
 
 void FileAdmission::Datei1Click() {
-    form_.lschen1->setEnabled(zustand_.dateibereit);
-    const auto items = RecentFiles::menuItems(form_);
+    shown_.setCanDelete(zustand_.dateibereit);
     for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
         // Every path here is local, as a drive-letter path was: the ending decides.
         const QString& path = zustand_.letzteDateien[i];
-        items[i]->setEnabled(!zustand_.kompatibel || path.isEmpty() || hasAudioEnding(path));
+        MainDisplay::RecentItem item = shown_.recentItems()[size_t(i)];
+        item.enabled = !zustand_.kompatibel || path.isEmpty() || hasAudioEnding(path);
+        shown_.setRecentItem(i, item);
     }
 }

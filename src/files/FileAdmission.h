@@ -9,9 +9,7 @@ class Dialogs;
 class Shell;
 class Texte;
 struct Zustand;
-namespace Ui {
-class TForm1;
-}
+class MainDisplay;
 namespace audio {
 class Player;
 }
@@ -21,7 +19,7 @@ class RecentFiles;
 class FileAdmission {
 public:
     // anzeige_auf_0 resets the file displays and closes the player; the window supplies it.
-    FileAdmission(Zustand& zustand, Ui::TForm1& form, audio::Player& player, Dialogs& dialogs,
+    FileAdmission(Zustand& zustand, MainDisplay& shown, audio::Player& player, Dialogs& dialogs,
                   Shell& shell, const Texte& texte, RecentFiles& recent,
                   std::function<void()> anzeige_auf_0);
 
@@ -40,8 +38,8 @@ public:
     // The dialog filter for the current mode.
     QString dateifilter() const;
 
-    // Puts the seconds display and the bar at the marker in Label10 when markers are applied,
-    // and the player at the bar.
+    // Puts the seconds display and the bar at the shown marker when markers are applied, and the
+    // player at the bar.
     void markeAnwenden();
 
 private:
@@ -49,12 +47,11 @@ private:
     enum class Outcome { Opened, Failed, NoLength };
     Outcome openWithGeneralEngine(const QString& path);
     void closeFailedFile();
-    void showPath(const QString& path);
-    void enterOrShowMarker();
+    void enterOrShowMarker(const QString& path);
     bool superseded(int admission) const { return admission != admissions_; }
 
     Zustand& zustand_;
-    Ui::TForm1& form_;
+    MainDisplay& shown_;
     audio::Player& player_;
     Dialogs& dialogs_;
     Shell& shell_;

@@ -1,18 +1,18 @@
 // A marker is whole seconds: position div 1000 when set, marker × 1000 when applied.
 #include "Markers.h"
 
+#include "control/MainDisplay.h"
 #include "control/PositionDisplay.h"
 #include "engine/Player.h"
 #include "state/Zustand.h"
-#include "ui_TForm1.h"
 
-Markers::Markers(Zustand& zustand, Ui::TForm1& form, audio::Player& player,
+Markers::Markers(Zustand& zustand, MainDisplay& shown, audio::Player& player,
                  PositionDisplay& display, std::function<void()> inispeichern)
-    : z_(zustand), form_(form), player_(player), display_(display),
+    : z_(zustand), shown_(shown), player_(player), display_(display),
       inispeichern_(std::move(inispeichern)) {}
 
 int Markers::currentEntry() const {
-    const QString path = form_.Label9->text();
+    const QString& path = shown_.path();
     if (path.isEmpty())
         return -1;
     for (int i = 0; i < Zustand::kLetzteAnzahl; ++i)
@@ -27,7 +27,8 @@ void Markers::Markierungsetzen1Click() {
         return;
     if (z_.kompatibel)
         z_.letzteMarken[size_t(entry)] = int(player_.Position() / 1000);
-    form_.Label10->setText(form_.StaticText1->text());
+    // The marker shown is the second the display shows, as the last tick or jump left it.
+    shown_.setMarker(shown_.second().toInt());
     inispeichern_();
 }
 
@@ -35,11 +36,11 @@ void Markers::zurMarkierungspringen1Click() {
     const int entry = currentEntry();
     if (entry < 0)
         return;
-    const QString marker = QString::number(z_.letzteMarken[size_t(entry)]);
-    form_.StaticText1->setText(marker);
-    form_.Label10->setText(marker);
+    const int marke = z_.letzteMarken[size_t(entry)];
+    shown_.setSecond(QString::number(marke));
+    shown_.setMarker(marke);
     if (z_.kompatibel)
-        player_.setPosition(qint64(form_.Label10->text().toInt()) * 1000);
+        player_.setPosition(qint64(marke) * 1000);
     display_.TrackBar_aktualisieren();
 }
 
@@ -48,6 +49,6 @@ void Markers::Markierunglschen1Click() {
     if (entry < 0)
         return;
     z_.letzteMarken[size_t(entry)] = 0;
-    form_.Label10->setText(QStringLiteral("0"));
+    shown_.setMarker(0);
     inispeichern_();
 }

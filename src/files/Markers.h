@@ -5,9 +5,7 @@
 
 struct Zustand;
 class PositionDisplay;
-namespace Ui {
-class TForm1;
-}
+class MainDisplay;
 namespace audio {
 class Player;
 }
@@ -15,7 +13,7 @@ class Player;
 class Markers {
 public:
     // `inispeichern` writes all settings; every set and clear is saved at once.
-    Markers(Zustand& zustand, Ui::TForm1& form, audio::Player& player, PositionDisplay& display,
+    Markers(Zustand& zustand, MainDisplay& shown, audio::Player& player, PositionDisplay& display,
             std::function<void()> inispeichern);
 
     void Markierungsetzen1Click();
@@ -28,7 +26,7 @@ private:
     int currentEntry() const;
 
     Zustand& z_;
-    Ui::TForm1& form_;
+    MainDisplay& shown_;
     audio::Player& player_;
     PositionDisplay& display_;
     std::function<void()> inispeichern_;

@@ -1,13 +1,13 @@
 // Opening from the recent list, reopening at start-up, and moving the current file to the trash.
 #include "files/RecentFileCommands.h"
 
+#include "control/MainDisplay.h"
 #include "files/FileAdmission.h"
 #include "files/PathRules.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "state/Zustand.h"
-#include "ui_TForm1.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ const QString kNichtImPapierkorb =
 
 } // namespace
 
-RecentFileCommands::RecentFileCommands(Zustand& zustand, Ui::TForm1& form, Dialogs& dialogs,
+RecentFileCommands::RecentFileCommands(Zustand& zustand, MainDisplay& shown, Dialogs& dialogs,
                                        Shell& shell, const Texte& texte, FileAdmission& admission,
                                        std::function<void()> anzeige_auf_0,
                                        std::function<void()> zurMarkierungspringen)
-    : zustand_(zustand), form_(form), dialogs_(dialogs), shell_(shell), texte_(texte),
+    : zustand_(zustand), shown_(shown), dialogs_(dialogs), shell_(shell), texte_(texte),
       admission_(admission), anzeige_auf_0_(std::move(anzeige_auf_0)),
       zurMarkierungspringen_(std::move(zurMarkierungspringen)) {}
 
@@ -41,10 +41,11 @@ void RecentFileCommands::letzte_Datei_laden() {
     }
     for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
         if (zustand_.letzteDateien[i] == zustand_.aktuellesFile)
-            form_.Label10->setText(QString::number(zustand_.letzteMarken[i]));
+            shown_.setMarker(zustand_.letzteMarken[i]);
     }
-    form_.Edit2->setText(form_.Label10->text());
-    form_.Edit1->setText(zustand_.aktuellesFile);
+    const auto marke = shown_.marker();
+    shown_.setMarkerEntry(marke ? QString::number(*marke) : QString());
+    shown_.setFileEntry(zustand_.aktuellesFile);
     admission_.markeAnwenden();
 }
 
@@ -53,7 +54,7 @@ void RecentFileCommands::lschen1Click() {
     if (!zustand_.dateibereit)
         return;
     // The file asked about is the one that goes, whatever the event loop does while we ask.
-    const QString path = form_.Label9->text();
+    const QString path = shown_.path();
     const QString frage =
         QStringLiteral("Soll ") + QLatin1Char('"') + path + texte_.txt_Meldung_Papierkorb;
     if (!dialogs_.confirm(frage))

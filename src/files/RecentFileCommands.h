@@ -7,9 +7,7 @@ class Dialogs;
 class Shell;
 class Texte;
 struct Zustand;
-namespace Ui {
-class TForm1;
-}
+class MainDisplay;
 
 class FileAdmission;
 
@@ -17,7 +15,7 @@ class RecentFileCommands {
 public:
     // anzeige_auf_0 resets the displays and closes the player; zurMarkierungspringen moves to
     // the current file's marker. The window supplies both.
-    RecentFileCommands(Zustand& zustand, Ui::TForm1& form, Dialogs& dialogs, Shell& shell,
+    RecentFileCommands(Zustand& zustand, MainDisplay& shown, Dialogs& dialogs, Shell& shell,
                        const Texte& texte, FileAdmission& admission,
                        std::function<void()> anzeige_auf_0,
                        std::function<void()> zurMarkierungspringen);
@@ -33,7 +31,7 @@ public:
 
 private:
     Zustand& zustand_;
-    Ui::TForm1& form_;
+    MainDisplay& shown_;
     Dialogs& dialogs_;
     Shell& shell_;
     const Texte& texte_;

@@ -1,9 +1,9 @@
 // The recent list's tidy rule and entering rule, kept in the run state.
 #include "files/RecentFiles.h"
 
+#include "control/MainDisplay.h"
 #include "files/PathRules.h"
 #include "state/Zustand.h"
-#include "ui_TForm1.h"
 
 namespace {
 
@@ -12,11 +12,7 @@ constexpr int kCloseUpPasses = 6;
 
 } // namespace
 
-std::array<QAction*, 5> RecentFiles::menuItems(Ui::TForm1& form) {
-    return {form.File011, form.File021, form.File031, form.File041, form.File051};
-}
-
-RecentFiles::RecentFiles(Zustand& zustand, Ui::TForm1& form) : zustand_(zustand), form_(form) {}
+RecentFiles::RecentFiles(Zustand& zustand, MainDisplay& shown) : zustand_(zustand), shown_(shown) {}
 
 void RecentFiles::Files_ordnen() {
     auto& dateien = zustand_.letzteDateien;
@@ -56,16 +52,14 @@ void RecentFiles::closeUp() {
 }
 
 void RecentFiles::showInMenu() {
-    const auto items = menuItems(form_);
     for (int i = 0; i < kCount; ++i) {
+        MainDisplay::RecentItem item = shown_.recentItems()[size_t(i)];
         const QString& path = zustand_.letzteDateien[i];
-        if (path.isEmpty()) {
-            items[i]->setVisible(false);
-            continue;
-        }
-        // A menu caption reads "&" as the mark of a mnemonic; doubled, it shows as itself.
-        items[i]->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        items[i]->setVisible(true);
+        // An empty entry keeps the path it showed last, hidden.
+        item.visible = !path.isEmpty();
+        if (item.visible)
+            item.path = path;
+        shown_.setRecentItem(i, item);
     }
 }
 

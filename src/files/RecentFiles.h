@@ -5,18 +5,12 @@
 #include <array>
 #include <optional>
 
-class QAction;
 struct Zustand;
-namespace Ui {
-class TForm1;
-}
+class MainDisplay;
 
 class RecentFiles {
 public:
-    RecentFiles(Zustand& zustand, Ui::TForm1& form);
-
-    // The File menu items of entries 1 to 5, in that order.
-    static std::array<QAction*, 5> menuItems(Ui::TForm1& form);
+    RecentFiles(Zustand& zustand, MainDisplay& shown);
 
     // Drops vanished files and repeats, zeroes free markers, closes the gaps keeping the order,
     // and shows one menu item per entry.
@@ -34,5 +28,5 @@ private:
     void showInMenu();
 
     Zustand& zustand_;
-    Ui::TForm1& form_;
+    MainDisplay& shown_;
 };

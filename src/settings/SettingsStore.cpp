@@ -2,18 +2,15 @@
 #include "settings/SettingsStore.h"
 
 #include "i18n/Texte.h"
-#include "update/LeftoverUpdateFiles.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsWriter.h"
-#include "settings/WindowPlacement.h"
 #include "state/Zustand.h"
+#include "update/LeftoverUpdateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QWidget>
 
 namespace {
 
@@ -68,10 +65,10 @@ SettingsStore::Locations SettingsStore::Locations::standard() {
                  QStringLiteral("Horchwerk")}};
 }
 
-SettingsStore::SettingsStore(Zustand& zustand, QWidget& mainWindow,
-                             std::function<void()> Files_ordnen, Locations locations)
-    : z_(zustand), window_(mainWindow), Files_ordnen_(std::move(Files_ordnen)),
-      locations_(std::move(locations)), serverHost_(QString::fromLatin1(kDefaultServerHost)) {}
+SettingsStore::SettingsStore(Zustand& zustand, std::function<void()> Files_ordnen,
+                             Locations locations)
+    : z_(zustand), Files_ordnen_(std::move(Files_ordnen)), locations_(std::move(locations)),
+      serverHost_(QString::fromLatin1(kDefaultServerHost)) {}
 
 SettingsLoadReport SettingsStore::iniladen() {
     removeLeftoverUpdateFiles(locations_.updateFolders);
@@ -91,7 +88,7 @@ SettingsLoadReport SettingsStore::iniladen() {
 
         // Read in the order of the table; an unusable value counts as absent.
         const std::optional<int> left = read.integer(kLeft);
-        placeWindow(left, read.integer(kTop));
+        placement_ = {left, read.integer(kTop)};
         for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
             if (const std::optional<QString> path = read.text(pathName(i))) {
                 z_.letzteDateien[i] = *path;
@@ -134,17 +131,6 @@ SettingsLoadReport SettingsStore::iniladen() {
     return report;
 }
 
-void SettingsStore::placeWindow(std::optional<int> left, std::optional<int> top) {
-    QPoint position = window_.pos();
-    if (left)
-        position.setX(*left);
-    if (top)
-        position.setY(*top);
-    if (const QScreen* screen = window_.screen())
-        position = keptOnScreen(position, window_.frameGeometry().size(), screen->geometry());
-    window_.move(position);
-}
-
 // The next save replaces what could not be used, so the file as the user left it is kept aside.
 QString SettingsStore::keepCopyOfFile() const {
     const QString copy = locations_.settingsFile + QStringLiteral(".bak");
@@ -165,8 +151,8 @@ void SettingsStore::warnAbout(const SettingsLoadReport& report) const {
 }
 
 bool SettingsStore::inispeichern() {
-    QList<SettingsValue> values = {{kLeft, QString::number(window_.x())},
-                                   {kTop, QString::number(window_.y())}};
+    QList<SettingsValue> values = {{kLeft, QString::number(windowPosition_.x())},
+                                   {kTop, QString::number(windowPosition_.y())}};
     // An empty entry writes nothing, so what an earlier run stored for it stays.
     for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
         if (z_.letzteDateien[i].isEmpty())

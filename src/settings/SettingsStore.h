@@ -2,13 +2,13 @@
 #pragma once
 
 #include <QMap>
+#include <QPoint>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class QWidget;
 struct Zustand;
 
 // What a load met that the user should hear about; the load itself always completes.
@@ -18,6 +18,12 @@ struct SettingsLoadReport {
     QString keptCopy; // the file as it was found, copied aside before any save replaces it
 
     bool clean() const { return fileStatus == QSettings::NoError && unusableValues.isEmpty(); }
+};
+
+// The window edges a load found; an edge that was absent or unusable is none.
+struct StoredPlacement {
+    std::optional<int> left;
+    std::optional<int> top;
 };
 
 class SettingsStore {
@@ -32,11 +38,16 @@ public:
     };
 
     // Files_ordnen tidies the recent list once the stored entries are in.
-    SettingsStore(Zustand& zustand, QWidget& mainWindow, std::function<void()> Files_ordnen,
+    SettingsStore(Zustand& zustand, std::function<void()> Files_ordnen,
                   Locations locations = Locations::standard());
 
     // A value that is absent or unusable leaves its default, and the rest is still read.
     SettingsLoadReport iniladen();
+
+    // The window edges found by the last load.
+    const StoredPlacement& placement() const { return placement_; }
+    // Where the window stands now; the next save stores it.
+    void setWindowPosition(QPoint topLeft) { windowPosition_ = topLeft; }
 
     // False when the file could not be replaced; the previous file then stays as it was.
     bool inispeichern();
@@ -48,12 +59,12 @@ public:
     const Locations& locations() const { return locations_; }
 
 private:
-    void placeWindow(std::optional<int> left, std::optional<int> top);
     QString keepCopyOfFile() const;
     void warnAbout(const SettingsLoadReport& report) const;
 
     Zustand& z_;
-    QWidget& window_;
+    StoredPlacement placement_;
+    QPoint windowPosition_;
     std::function<void()> Files_ordnen_;
     Locations locations_;
     QString serverHost_;

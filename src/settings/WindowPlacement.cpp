@@ -1,6 +1,8 @@
 // The rule that keeps the main window reachable on its screen.
 #include "settings/WindowPlacement.h"
 
+#include "settings/SettingsStore.h"
+
 namespace {
 
 constexpr qint64 kGrip = 20; // pixels of the window that must stay on the screen
@@ -18,4 +20,14 @@ int keptEdge(int edge, int screenStart, int screenLength, int windowLength) {
 QPoint keptOnScreen(QPoint topLeft, QSize frameSize, const QRect& screen) {
     return {keptEdge(topLeft.x(), screen.x(), screen.width(), frameSize.width()),
             keptEdge(topLeft.y(), screen.y(), screen.height(), frameSize.height())};
+}
+
+QPoint placedPosition(QPoint current, const StoredPlacement& stored, QSize frameSize,
+                      const std::optional<QRect>& screen) {
+    QPoint position = current;
+    if (stored.left)
+        position.setX(*stored.left);
+    if (stored.top)
+        position.setY(*stored.top);
+    return screen ? keptOnScreen(position, frameSize, *screen) : position;
 }

@@ -1,6 +1,7 @@
 // Uncovering the designed surface, the message test, the tick interval and the recent-list view.
 #include "DiagnosticView.h"
 
+#include "control/MainDisplay.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "state/Zustand.h"
@@ -20,11 +21,11 @@ constexpr int kDesignedHeight = 472;
 
 } // namespace
 
-DiagnosticView::DiagnosticView(Zustand& zustand, Ui::TForm1& form, const Texte& texte,
-                               Dialogs& dialogs, QTimer& tickTimer, QMainWindow& window,
-                               std::function<void()> showSettings)
-    : z_(zustand), form_(form), texte_(texte), dialogs_(dialogs), tick_(tickTimer), window_(window),
-      showSettings_(std::move(showSettings)) {
+DiagnosticView::DiagnosticView(const Zustand& zustand, Ui::TForm1& form, MainDisplay& display,
+                               const Texte& texte, Dialogs& dialogs, QTimer& tickTimer,
+                               QMainWindow& window, std::function<void()> showSettings)
+    : z_(zustand), form_(form), display_(display), texte_(texte), dialogs_(dialogs),
+      tick_(tickTimer), window_(window), showSettings_(std::move(showSettings)) {
     form_.BitBtn1->installEventFilter(this);
     connect(form_.Button8, &QPushButton::clicked, this, &DiagnosticView::Button8Click);
     connect(form_.Button3, &QPushButton::clicked, this, &DiagnosticView::Button3Click);
@@ -85,8 +86,8 @@ void DiagnosticView::Button3Click() {
         form_.ListBox1->addItem(z_.letzteDateien[size_t(i)]);
         form_.ListBox2->addItem(QString::number(z_.letzteMarken[size_t(i)]));
     }
-    form_.Edit1->setText(z_.aktuellesFile);
+    display_.setFileEntry(z_.aktuellesFile);
     for (int i = 0; i < Zustand::kLetzteAnzahl; ++i)
         if (z_.aktuellesFile == z_.letzteDateien[size_t(i)])
-            form_.Edit2->setText(QString::number(z_.letzteMarken[size_t(i)]));
+            display_.setMarkerEntry(QString::number(z_.letzteMarken[size_t(i)]));
 }

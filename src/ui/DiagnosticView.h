@@ -6,6 +6,7 @@
 #include <functional>
 
 struct Zustand;
+class MainDisplay;
 class Texte;
 class Dialogs;
 class QMainWindow;
@@ -22,8 +23,9 @@ public:
     static constexpr char kFullViewLetter = 'D';
     static constexpr char kWidthLetter = 'B';
 
-    DiagnosticView(Zustand& zustand, Ui::TForm1& form, const Texte& texte, Dialogs& dialogs,
-                   QTimer& tickTimer, QMainWindow& window, std::function<void()> showSettings);
+    DiagnosticView(const Zustand& zustand, Ui::TForm1& form, MainDisplay& display,
+                   const Texte& texte, Dialogs& dialogs, QTimer& tickTimer, QMainWindow& window,
+                   std::function<void()> showSettings);
 
     void BitBtn1KeyPress(QChar key);
     void Button8Click();
@@ -36,8 +38,9 @@ protected:
 private:
     void setClientSize(int width, int height);
 
-    Zustand& z_;
+    const Zustand& z_;
     Ui::TForm1& form_;
+    MainDisplay& display_;
     const Texte& texte_;
     Dialogs& dialogs_;
     QTimer& tick_;

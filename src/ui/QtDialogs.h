@@ -1,7 +1,7 @@
 // The dialogs as Qt shows them, parented to the main window.
 #pragma once
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QString>
 
@@ -13,6 +13,8 @@ public:
     static inline const QString kTitle = QStringLiteral("Horchwerk");
 
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+    // The window the boxes open over, once it exists.
+    void setParent(QWidget* parent) { parent_ = parent; }
     void ShowMessage(const QString& text) override;
     void showError(const QString& text) override;
     bool askErrorYesNo(const QString& text) override;

@@ -1,13 +1,13 @@
 // Controls are set from the run state once, at creation; later showings keep what the user left.
 #include "SettingsWindow.h"
 
-#include "i18n/SettingsWindowTexts.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
-#include "ui/QtDialogs.h"
 #include "platform/Shell.h"
 #include "state/Zustand.h"
 #include "ui/PedalPicture.h"
+#include "ui/QtDialogs.h"
+#include "ui/SettingsWindowTexts.h"
 
 #include <QComboBox>
 #include <QEvent>

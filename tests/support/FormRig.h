@@ -1,14 +1,17 @@
-// The main window's real controls with the run state, a fake player and the position display:
-// the ground the component tests build on.
+// The main window's real controls bound to the values of a main display, with the run state, a
+// fake player and the position display: the ground the component tests build on.
 #pragma once
 
+#include "control/MainDisplay.h"
 #include "control/PositionDisplay.h"
 #include "state/Zustand.h"
 #include "support/FakePlayer.h"
+#include "ui/MainDisplayBinding.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
 
 #include <QMainWindow>
+#include <array>
 
 template <class PlayerType = FakePlayer> struct FormRigOf {
     struct Window {
@@ -21,15 +24,22 @@ template <class PlayerType = FakePlayer> struct FormRigOf {
     Ui::TForm1& form = w.form;
     Zustand zustand;
     PlayerType player;
+    MainDisplay shown;
     StatusPanels panels{*form.StatusBar1};
-    PositionDisplay display{zustand, form, player, panels};
+    MainDisplayBinding binding{shown, form, panels};
+    PositionDisplay display{zustand, shown, player};
+
+    // The File menu's recent items of entries 1 to 5.
+    std::array<QAction*, 5> recentItems() {
+        return {form.File011, form.File021, form.File031, form.File041, form.File051};
+    }
 
     // A one-minute file open and ready, with the player's calls so far forgotten.
     void fileReady(const QString& path = QStringLiteral("/diktat.mp3")) {
         player.setFileName(path);
         player.Open();
-        form.TrackBar1->setMaximum(int(player.length));
-        form.Label9->setText(path);
+        shown.bar.setMaximum(int(player.length));
+        shown.setPath(path);
         zustand.dateibereit = true;
         player.take();
     }

@@ -1,5 +1,5 @@
 // The path shortener for the file name label.
-#include "files/MinimizeName.h"
+#include "ui/MinimizeName.h"
 
 #include <QStringList>
 

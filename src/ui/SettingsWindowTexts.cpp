@@ -1,7 +1,7 @@
 // Which control of the settings window shows which text slot, in the order they are applied.
 #include "SettingsWindowTexts.h"
 
-#include "Texte.h"
+#include "i18n/Texte.h"
 #include "ui_TForm2.h"
 
 void applySettingsWindowTexts(const Texte& t, QWidget& window, Ui::TForm2& f) {

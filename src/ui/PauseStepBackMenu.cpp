@@ -1,5 +1,5 @@
 // Entry i stands for i half seconds; the menu owns its entries and their group.
-#include "control/PauseStepBackMenu.h"
+#include "ui/PauseStepBackMenu.h"
 
 #include "control/PauseStepBack.h"
 #include "i18n/Texte.h"

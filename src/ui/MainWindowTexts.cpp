@@ -1,7 +1,7 @@
 // Which caption of the main window shows which text slot, in the order they are applied.
 #include "MainWindowTexts.h"
 
-#include "Texte.h"
+#include "i18n/Texte.h"
 #include "ui_TForm1.h"
 
 void applyMainWindowTexts(const Texte& t, Ui::TForm1& f) {

@@ -1,8 +1,8 @@
 // The player holds the tempo; the spin box, the menu items and the stored value only mirror it.
-#include "control/TempoControl.h"
+#include "ui/TempoControl.h"
 
-#include "i18n/Texte.h"
 #include "engine/Player.h"
+#include "i18n/Texte.h"
 
 #include <QAction>
 #include <QSignalBlocker>

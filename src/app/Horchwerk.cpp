@@ -1,0 +1,132 @@
+// Components are made in the order they need each other; the window comes last, and every user
+// event reaches its component through one connection made here.
+#include "app/Horchwerk.h"
+
+#include "extras/VolumeControl.h"
+#include "pedal/UsbPedalSearchNote.h"
+#include "platform/SystemVersion.h"
+#include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
+#include "update/UpdateKey.h"
+#include "update/Updater.h"
+
+#include <QApplication>
+#include <QSettings>
+
+namespace {
+
+Services completed(Services services) {
+    services.completeWithDefaults(nullptr);
+    return services;
+}
+
+} // namespace
+
+Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
+                     SettingsStore::Locations settings)
+    : services_(completed(std::move(services))), display_(z_, shown_, *services_.player),
+      transport_(z_, shown_, *services_.player, display_, texte_), recent_(z_, shown_),
+      admission_(z_, shown_, *services_.player, *services_.dialogs, *services_.shell, texte_,
+                 recent_, [this] { display_.anzeige_auf_0(); }),
+      recentCommands_(
+          z_, shown_, *services_.dialogs, *services_.shell, texte_, admission_,
+          [this] { display_.anzeige_auf_0(); }, [this] { markers_.zurMarkierungspringen1Click(); }),
+      store_(
+          z_, [this] { recent_.Files_ordnen(); }, std::move(settings)),
+      markers_(z_, shown_, *services_.player, display_, [this] { session_.save(); }),
+      pauseStepBack_(z_, *services_.player, display_, z_.RuecksprungPause),
+      pedal_(z_, *services_.serial, portNames_), usbPedals_(z_, services_.hidrawRoots),
+      pedalInputs_(z_, pedal_, usbPedals_),
+      reference_([this] { return shown_.second(); }, *services_.keys, [] { QApplication::beep(); }),
+      hotkeys_(z_, *services_.hotkeys),
+      session_({z_, texte_, *services_.dialogs, *services_.hotkeys, *services_.player, shown_,
+                display_, admission_, recentCommands_, store_, markers_, portNames_, pedal_,
+                usbPedals_, hotkeys_}) {
+    window_ = std::make_unique<TForm1>(MainWindowLinks{
+        z_, texte_, shown_, session_, *services_.player, *services_.dialogs, *services_.shell,
+        Windowsversion_lesen().combined(), z_.Tempo, z_.RuecksprungPause, z_, pedal_,
+        [this] { display_.Statusbar_aktualisieren(); },
+        [this] { hotkeys_.Hotkey_initialisieren(); },
+        [this] {
+            usbPedals_.rescan();
+            return usbPedalSearchNote(z_.sprache, usbPedals_.sightings());
+        }});
+    if (auto* dialogs = dynamic_cast<QtDialogs*>(services_.dialogs.get()))
+        dialogs->setParent(window_.get());
+    volume_ = std::make_unique<VolumeControl>(z_, window_->volumeLockTimer(),
+                                              *services_.volumeProgram, *services_.dialogs, texte_);
+    connectCommands();
+    connectWindow();
+    window_->FormCreate(commandLineFile);
+    createUpdater();
+}
+
+// The window's close order runs while everything it saves still exists.
+Horchwerk::~Horchwerk() {
+    updater_.reset();
+    volume_.reset();
+    window_.reset();
+}
+
+// The commands of keys and pedals, each through the same path as its button.
+void Horchwerk::connectCommands() {
+    transport_.Datei_laden = [this] { admission_.Datei_laden(); };
+    transport_.portabfrage = [this] { pedalInputs_.portabfrage(); };
+    usbPedals_.vorwaerts = [this] { transport_.SpeedButton1Click(); };
+    hotkeys_.Taste_Rueck = [this] { transport_.Taste_Rueck(); };
+    hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
+    hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.Taste_Stop(); }); };
+    hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
+}
+
+// A pause by the user (pedal released in the tick, stop button or key, the player's own stop)
+// may step back a little before the next play.
+void Horchwerk::connectWindow() {
+    TForm1* w = window_.get();
+    QObject::connect(w, &TForm1::tick, w,
+                     [this] { pauseStepBack_.watch([this] { transport_.Timer1Timer(); }); });
+    QObject::connect(w, &TForm1::rewindClicked, w, [this] { transport_.SpeedButton3Click(); });
+    QObject::connect(w, &TForm1::playClicked, w, [this] { transport_.SpeedButton4Click(); });
+    QObject::connect(w, &TForm1::pauseClicked, w,
+                     [this] { pauseStepBack_.watch([this] { transport_.SpeedButton5Click(); }); });
+    QObject::connect(w, &TForm1::forwardClicked, w, [this] { transport_.SpeedButton1Click(); });
+    QObject::connect(w, &TForm1::playerButtonClicked, w, [this](bool playButton) {
+        if (playButton)
+            transport_.MediaPlayer1Click(true);
+        else
+            pauseStepBack_.watch([this] { transport_.MediaPlayer1Click(false); });
+    });
+    QObject::connect(w, &TForm1::volumeClicked, w, [this] { volume_->BitBtn1Click(); });
+    QObject::connect(w, &TForm1::volumeLockElapsed, w, [this] { volume_->Timer2Timer(); });
+    QObject::connect(w, &TForm1::openChosen, w, [this] { admission_.Datei_laden(); });
+    QObject::connect(w, &TForm1::fileMenuAboutToShow, w, [this] { admission_.Datei1Click(); });
+    QObject::connect(w, &TForm1::deleteChosen, w, [this] { recentCommands_.lschen1Click(); });
+    QObject::connect(w, &TForm1::recentChosen, w,
+                     [this](int entry) { recentCommands_.FileClick(entry); });
+    QObject::connect(w, &TForm1::setMarkerChosen, w, [this] { markers_.Markierungsetzen1Click(); });
+    QObject::connect(w, &TForm1::jumpToMarkerChosen, w,
+                     [this] { markers_.zurMarkierungspringen1Click(); });
+    QObject::connect(w, &TForm1::clearMarkerChosen, w,
+                     [this] { markers_.Markierunglschen1Click(); });
+    QObject::connect(w, &TForm1::updateChosen, w, [this] {
+        if (updater_)
+            updater_->DownLoadNewVersion1Click();
+    });
+    QObject::connect(w, &TForm1::languageChosen, w, [this](const QString& sprache) {
+        z_.sprache = sprache;
+        window_->Beschriftungen();
+    });
+    QObject::connect(w, &TForm1::dropped, w,
+                     [this](const QStringList& paths) { admission_.dateienAbgelegt(paths); });
+    QObject::connect(w, &TForm1::moved, w,
+                     [this](QPoint topLeft) { store_.setWindowPosition(topLeft); });
+}
+
+// The update works through the settings window's controls, which exist once the window started.
+void Horchwerk::createUpdater() {
+    UpdateOptions options;
+    options.publicKey =
+        UpdateKey::fromSettings(QSettings(store_.locations().settingsFile, QSettings::IniFormat));
+    updater_ = std::make_unique<Updater>(z_, texte_, *services_.dialogs, window_->updateDisplay(),
+                                         options);
+}

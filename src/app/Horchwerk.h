@@ -1,0 +1,75 @@
+// The one place that creates the services, the run state, the components and the main window,
+// and connects them.
+#pragma once
+
+#include "app/Services.h"
+#include "control/MainDisplay.h"
+#include "control/PauseStepBack.h"
+#include "control/PositionDisplay.h"
+#include "control/PositionReference.h"
+#include "control/Session.h"
+#include "control/Transport.h"
+#include "files/FileAdmission.h"
+#include "files/Markers.h"
+#include "files/RecentFileCommands.h"
+#include "files/RecentFiles.h"
+#include "hotkeys/Hotkeys.h"
+#include "i18n/Texte.h"
+#include "pedal/PedalDevice.h"
+#include "pedal/PedalInputs.h"
+#include "pedal/UsbPedals.h"
+#include "platform/serial/PortNames.h"
+#include "settings/SettingsStore.h"
+#include "state/Zustand.h"
+
+#include <memory>
+
+class TForm1;
+class VolumeControl;
+class Updater;
+
+class Horchwerk {
+public:
+    // Services left empty get their desktop defaults; `commandLineFile` is empty without one.
+    Horchwerk(Services services, const QString& commandLineFile,
+              SettingsStore::Locations settings = SettingsStore::Locations::standard());
+    ~Horchwerk();
+    Horchwerk(const Horchwerk&) = delete;
+    Horchwerk& operator=(const Horchwerk&) = delete;
+
+    TForm1& window() { return *window_; }
+    Zustand& zustand() { return z_; }
+    MainDisplay& display() { return shown_; }
+    Transport& transport() { return transport_; }
+    FileAdmission& admission() { return admission_; }
+    // What the chosen sound output has to tell the user, or empty.
+    const QString& outputNotice() const { return services_.outputNotice; }
+
+private:
+    void connectWindow();
+    void connectCommands();
+    void createUpdater();
+
+    Services services_;
+    Zustand z_;
+    Texte texte_;
+    MainDisplay shown_;
+    PositionDisplay display_;
+    Transport transport_;
+    RecentFiles recent_;
+    FileAdmission admission_;
+    RecentFileCommands recentCommands_;
+    SettingsStore store_;
+    Markers markers_;
+    PauseStepBack pauseStepBack_;
+    PortNames portNames_;
+    PedalDevice pedal_;
+    UsbPedals usbPedals_;
+    PedalInputs pedalInputs_;
+    PositionReference reference_;
+    Hotkeys hotkeys_;
+    Session session_;
+    std::unique_ptr<TForm1> window_;
+    std::unique_ptr<VolumeControl> volume_;
+    std::unique_ptr<Updater> updater_;
+};

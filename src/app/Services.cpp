@@ -1,0 +1,32 @@
+// The defaults are made only for what the caller left empty, so tests and the benchmark can put
+// any one of them in.
+#include "app/Services.h"
+
+#include "engine/AudioOutput.h"
+#include "engine/AudioPlayer.h"
+#include "platform/DesktopShell.h"
+#include "platform/DesktopVolumeProgram.h"
+#include "platform/serial/PosixSerialLines.h"
+#include "platform/x11/X11HotkeyService.h"
+#include "platform/x11/XTestKeyInjector.h"
+#include "ui/QtDialogs.h"
+
+void Services::completeWithDefaults(QWidget* dialogParent) {
+    if (!player) {
+        audio::OutputChoice output = audio::chooseOutput();
+        outputNotice = output.notice;
+        player = std::make_unique<audio::AudioPlayer>(std::move(output.output));
+    }
+    if (!dialogs)
+        dialogs = std::make_unique<QtDialogs>(dialogParent);
+    if (!shell)
+        shell = std::make_unique<DesktopShell>();
+    if (!serial)
+        serial = std::make_unique<PosixSerialLines>();
+    if (!hotkeys)
+        hotkeys = std::make_unique<X11HotkeyService>();
+    if (!keys)
+        keys = std::make_unique<XTestKeyInjector>();
+    if (!volumeProgram)
+        volumeProgram = std::make_unique<DesktopVolumeProgram>();
+}

@@ -1,0 +1,28 @@
+// The position bar's value in ms and its range from 0 to a maximum, held by a slider's rules.
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+// A value is held to the range, a lowered maximum pulls the value down with it, and only a real
+// change of the value notifies: the bar's own updates are told from the user's by that rule.
+class PositionBar : public QObject {
+    Q_OBJECT
+
+public:
+    // A position in ms as the bar holds it: an int, so a longer recording ends at its limit.
+    static int valueFor(qint64 ms);
+
+    int value() const { return value_; }
+    int maximum() const { return maximum_; }
+    void setValue(int value);
+    void setMaximum(int maximum);
+
+signals:
+    void valueChanged(int value);
+    void maximumChanged(int maximum);
+
+private:
+    int value_ = 0;
+    int maximum_ = 0;
+};

@@ -1,0 +1,106 @@
+// Messages that arise while the window is being built wait until the event loop shows it.
+#include "control/Session.h"
+
+#include "control/MainDisplay.h"
+#include "control/PositionDisplay.h"
+#include "engine/Player.h"
+#include "files/FileAdmission.h"
+#include "files/Markers.h"
+#include "files/RecentFileCommands.h"
+#include "hotkeys/Hotkeys.h"
+#include "i18n/Texte.h"
+#include "pedal/HidPedalModels.h"
+#include "pedal/PedalDevice.h"
+#include "pedal/UsbPedals.h"
+#include "platform/Dialogs.h"
+#include "platform/HotkeyService.h"
+#include "platform/serial/PortNames.h"
+#include "settings/SettingsMessages.h"
+#include "settings/SettingsStore.h"
+#include "state/Zustand.h"
+
+#include <QTimer>
+
+Session::Session(Parts parts) : p_(parts) {}
+
+void Session::prepare(int winversion, const QString& sprache) {
+    Zustand& z = p_.zustand;
+    z.winversion = winversion;
+    z.sprache = sprache;
+    z.Ruecksprung = 6;
+    z.rewind = z.play = z.praerewind = z.praeplay = z.playtaste = false;
+    p_.display.anzeige_auf_0();
+    z.lautstaerkesperre = 0;
+    z.takt = 0;
+    z.Tastenliste = {QStringLiteral("---"), QStringLiteral("F2"), QStringLiteral("F3"),
+                     QStringLiteral("F4"),  QStringLiteral("F5"), QStringLiteral("F6"),
+                     QStringLiteral("F7"),  QStringLiteral("F8"), QStringLiteral("F9"),
+                     QStringLiteral("F10"), QStringLiteral("F11")};
+}
+
+void Session::loadSettings() {
+    Zustand& z = p_.zustand;
+    const SettingsLoadReport report = p_.store.iniladen();
+    p_.texte.setServerHost(p_.store.serverHost());
+    p_.portNames.setOverrides(p_.store.portOverrides());
+    p_.usbPedals.setLinksRechtsTauschen(z.linksRechtsTauschen);
+    p_.usbPedals.setWeitereGeraete(parseUsbIds(z.weitereGeraete.split(u' ', Qt::SkipEmptyParts)));
+    if (!report.clean())
+        QTimer::singleShot(0, this, [this, report] {
+            p_.dialogs.ShowMessage(settingsLoadMessage(p_.zustand.sprache, report));
+        });
+}
+
+const StoredPlacement& Session::placement() const {
+    return p_.store.placement();
+}
+
+void Session::openFirstFile(const QString& commandLineFile) {
+    const Zustand& z = p_.zustand;
+    if (!commandLineFile.isEmpty())
+        p_.admission.Datei_pruefen(commandLineFile);
+    else if (z.wiederladen && !z.aktuellesFile.isEmpty())
+        p_.recentCommands.letzte_Datei_laden();
+}
+
+void Session::takeUpInputs() {
+    Zustand& z = p_.zustand;
+    p_.hotkeys.Hotkey_initialisieren();
+    z.portoffen = false;
+    p_.pedal.pvt();
+    if (!z.pedalport.isEmpty() && z.pedalgefunden)
+        p_.pedal.portopen(z.pedalport);
+    p_.usbPedals.startWatching();
+    p_.display.Statusbar_aktualisieren();
+    sayOnceWithoutSystemWideKeys();
+}
+
+// Pedal and buttons work everywhere; where keys cannot be taken system-wide the typist is told
+// once, after the window is up, in the window's language.
+void Session::sayOnceWithoutSystemWideKeys() {
+    if (p_.hotkeyService.available())
+        return;
+    const QString text = QString::fromUtf8(p_.zustand.sprache == QLatin1String("Deutsch")
+                                               ? HotkeyService::kNotAvailableGerman
+                                               : HotkeyService::kNotAvailableEnglish);
+    QTimer::singleShot(0, this, [this, text] { p_.dialogs.ShowMessage(text); });
+}
+
+void Session::save() {
+    if (!p_.store.inispeichern())
+        p_.dialogs.showError(settingsSaveMessage(p_.zustand.sprache));
+}
+
+void Session::close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    Zustand& z = p_.zustand;
+    p_.pedal.portclose();
+    z.aktuellesFile = p_.shown.path();
+    if (z.markespeichern)
+        p_.markers.Markierungsetzen1Click();
+    save();
+    z.Tastenliste.clear();
+    p_.player.Close();
+}

@@ -35,7 +35,6 @@ public:
         return path == QLatin1String("/dev/ttyS0") ? Opened{7, 0} : Opened{kNoHandle, ENOENT};
     }
     Status readModemStatus(Handle) override { return {bits, 0}; }
-    bool setDtr(Handle, bool) override { return true; }
     void close(Handle) override {}
 };
 

@@ -230,13 +230,13 @@ private slots:
         addDevices(rig, QStringLiteral("COM5=CTS"));
         QVERIFY(rig.pedal.portopen(QStringLiteral("COM5")));
         rig.device(QStringLiteral("COM5")) = {bits, readError};
-        rig.zustand.rewind = true;
-        rig.zustand.play = false;
+        const std::optional<HeldPedals> held = rig.pedal.portabfrage();
 
-        QCOMPARE(rig.pedal.portabfrage(), read);
-
-        QCOMPARE(rig.zustand.rewind, rewind);
-        QCOMPARE(rig.zustand.play, play);
+        QCOMPARE(held.has_value(), read);
+        // A failed read reports nothing; the rows say what the last reading still holds then.
+        const HeldPedals seen = held.value_or(HeldPedals{true, false, false});
+        QCOMPARE(seen.rewind, rewind);
+        QCOMPARE(seen.play, play);
         QCOMPARE(rig.zustand.modemstatus, read ? bits : quint32(0));
         QCOMPARE(rig.zustand.portoffen, staysOpen);
         QCOMPARE(rig.lines.openHandles.size(), staysOpen ? 1 : 0);
@@ -309,7 +309,6 @@ private slots:
         QVERIFY(rig.pedal.portopen(QStringLiteral("COM1")));
         QVERIFY(rig.zustand.portoffen);
         QVERIFY(rig.zustand.pedalport.isEmpty());
-        QVERIFY(rig.lines.dtrCalls.isEmpty()); // the kernel has raised DTR already
 
         // A failed open keeps the port that is open.
         QVERIFY(!rig.pedal.portopen(QStringLiteral("COM1")));
@@ -320,20 +319,8 @@ private slots:
         QVERIFY(rig.pedal.portopen(QStringLiteral("COM4")));
         QCOMPARE(rig.lines.openHandles.values(),
                  QStringList{rig.names.devicePath(QStringLiteral("COM4"))});
-        QVERIFY(rig.pedal.portabfrage());
-        QVERIFY(rig.zustand.rewind);
-    }
-
-    void dtrNeedsAnOpenPort() {
-        Rig rig;
-        addDevices(rig, QStringLiteral("COM1=CTS"));
-        QVERIFY(!rig.pedal.DTR_setzen(true));
-        QVERIFY(rig.lines.dtrCalls.isEmpty());
-
-        QVERIFY(rig.pedal.portopen(QStringLiteral("COM1")));
-        QVERIFY(rig.pedal.DTR_setzen(false));
-        QVERIFY(rig.pedal.DTR_setzen(true));
-        QCOMPARE(rig.lines.dtrCalls, (QList<bool>{false, true}));
+        const std::optional<HeldPedals> held = rig.pedal.portabfrage();
+        QVERIFY(held && held->rewind);
     }
 
     void portNames_data() {
@@ -461,7 +448,6 @@ private slots:
         const SerialLines::Status status = lines.readModemStatus(opened.handle);
         QCOMPARE(status.error, ENOTTY);
         QVERIFY(!meansDeviceGone(status.error));
-        QVERIFY(!lines.setDtr(opened.handle, true));
 
         const int lockedOut = openErrorWithoutAdminCapability(pty.slave);
         lines.close(opened.handle);

@@ -289,8 +289,8 @@ private slots:
         QVERIFY(rig.z.pedalgefunden);
         rig.lines.devices[rig.devicePath(QStringLiteral("COM2"))].bits |=
             SerialLines::MS_DSR_ON | SerialLines::MS_RLSD_ON;
-        QVERIFY(rig.pedal.portabfrage());
-        QVERIFY(rig.z.play);
+        const std::optional<HeldPedals> held = rig.pedal.portabfrage();
+        QVERIFY(held && held->play);
     }
 
     void pedalSearch_data() {

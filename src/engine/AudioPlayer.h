@@ -27,7 +27,6 @@ public:
     void setPosition(qint64 ms) override;
     qint64 Length() const override;
     bool isOpen() const override { return decoder_ != nullptr; }
-    bool isPlaying() const override { return playing_; }
     OutputVolume volume() const override { return volume_.volume(); }
     void setVolume(OutputVolume volume) override { volume_.setVolume(volume); }
     int tempo() const override { return tempo_.tempo(); }

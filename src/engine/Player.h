@@ -49,7 +49,6 @@ public:
     virtual qint64 Length() const = 0;
 
     virtual bool isOpen() const = 0;
-    virtual bool isPlaying() const = 0;
 
     virtual OutputVolume volume() const = 0;
     virtual void setVolume(OutputVolume volume) = 0;

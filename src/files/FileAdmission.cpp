@@ -5,6 +5,7 @@
 #include "engine/Player.h"
 #include "files/PathRules.h"
 #include "files/RecentFiles.h"
+#include "i18n/AsciiCase.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -20,7 +21,7 @@ const QString kAnyFileFilter = QStringLiteral("*.*");
 const QString kBereit = QStringLiteral("Bereit");
 
 bool hasAudioEnding(const QString& path) {
-    const QString ending = files::LowerCase(path.right(3));
+    const QString ending = asciiLower(path.right(3));
     return ending == QLatin1String("mp3") || ending == QLatin1String("wav") ||
            ending == QLatin1String("wma");
 }
@@ -61,7 +62,7 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
         return false;
     }
 
-    const QString extension = files::LowerCase(files::ExtractFileExt(path));
+    const QString extension = asciiLower(files::ExtractFileExt(path));
     if (zustand_.kompatibel) {
         if (!files::isAcceptedAudioExtension(extension))
             return false;

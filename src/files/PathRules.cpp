@@ -16,15 +16,6 @@ QString ExtractFileExt(const QString& path) {
     return dot >= nameStart ? path.mid(dot) : QString();
 }
 
-QString LowerCase(const QString& text) {
-    QString folded = text;
-    for (QChar& c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return folded;
-}
-
 bool isAcceptedAudioExtension(const QString& lowerCaseExtension) {
     return lowerCaseExtension == QLatin1String(".wav") ||
            lowerCaseExtension == QLatin1String(".mp3") ||

@@ -11,9 +11,6 @@ bool fileExists(const QString& path);
 // The extension with its dot, taken from the last dot of the file name; empty without one.
 QString ExtractFileExt(const QString& path);
 
-// Folds only A to Z, so the comparison with our extensions is the same in every locale.
-QString LowerCase(const QString& text);
-
 // The extensions the player accepts in compatibility mode.
 bool isAcceptedAudioExtension(const QString& lowerCaseExtension);
 

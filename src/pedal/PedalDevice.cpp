@@ -53,27 +53,22 @@ void PedalDevice::pvt() {
     }
 }
 
-bool PedalDevice::portabfrage() {
+std::optional<HeldPedals> PedalDevice::portabfrage() {
     if (!zustand_.portoffen || handle_ == SerialLines::kNoHandle)
-        return false;
+        return std::nullopt;
     const SerialLines::Status status = lines_.readModemStatus(handle_);
     if (!status.ok()) {
         // Closing the dead handle frees the device node, so a later search can open the device
         // again when it comes back.
         if (meansDeviceGone(status.error))
             portclose();
-        return false;
+        return std::nullopt;
     }
     zustand_.modemstatus = status.bits;
-    zustand_.play = (status.bits & kPlayLines) == kPlayLines;
-    zustand_.rewind = (status.bits & SerialLines::MS_RING_ON) != 0;
-    return true;
-}
-
-bool PedalDevice::DTR_setzen(bool state) {
-    if (!zustand_.portoffen || handle_ == SerialLines::kNoHandle)
-        return false;
-    return lines_.setDtr(handle_, state);
+    HeldPedals held;
+    held.play = (status.bits & kPlayLines) == kPlayLines;
+    held.rewind = (status.bits & SerialLines::MS_RING_ON) != 0;
+    return held;
 }
 
 // A held pedal hides the unit: only clear to send may be on.

@@ -2,9 +2,11 @@
 // and reading the two pedals into the run state.
 #pragma once
 
+#include "pedal/HidPedalModels.h"
 #include "platform/serial/SerialLines.h"
 
 #include <QString>
+#include <optional>
 
 struct Zustand;
 class PortNames;
@@ -24,9 +26,8 @@ public:
     // Tries COM1 to COM8 for the unit at rest; sets pedalgefunden and, while it is empty,
     // pedalport. Every port is closed afterwards.
     void pvt();
-    // Reads the pedals into rewind and play; false, with both kept, when the lines cannot be read.
-    bool portabfrage();
-    bool DTR_setzen(bool state);
+    // Which pedals the lines show held; none when they cannot be read.
+    std::optional<HeldPedals> portabfrage();
 
 private:
     bool showsUnitAtRest();

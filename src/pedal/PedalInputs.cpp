@@ -11,14 +11,21 @@ PedalInputs::PedalInputs(Zustand& zustand, PedalDevice& serial, UsbPedals& usb)
 
 void PedalInputs::portabfrage() {
     usb_.poll();
-    if (serial_.portabfrage())
-        serialHeld_ = {zustand_.rewind, zustand_.play, false};
+    const std::optional<HeldPedals> serial = serial_.portabfrage();
+    if (serial)
+        serialHeld_ = *serial;
     else if (!zustand_.portoffen)
         serialHeld_ = {};
     usbSeen_ = usbSeen_ || usb_.present();
-    if (!usbSeen_)
+    if (!usbSeen_ && !serial)
         return;
-    const HeldPedals usb = usb_.held();
-    zustand_.rewind = serialHeld_.rewind || usb.rewind;
-    zustand_.play = serialHeld_.play || usb.play;
+    HeldPedals held = serialHeld_;
+    if (usbSeen_) {
+        const HeldPedals usb = usb_.held();
+        held.rewind = held.rewind || usb.rewind;
+        held.play = held.play || usb.play;
+    }
+    // The run state learns the reading once, whichever units it came from.
+    zustand_.rewind = held.rewind;
+    zustand_.play = held.play;
 }

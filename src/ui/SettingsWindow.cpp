@@ -1,6 +1,7 @@
 // Controls are set from the run state once, at creation; later showings keep what the user left.
 #include "SettingsWindow.h"
 
+#include "control/RewindStep.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/Shell.h"
@@ -28,40 +29,6 @@ constexpr int kGap = 8; // between the main window and this one
 constexpr int kMarginRight = 8;
 constexpr int kMarginBottom = 10;
 constexpr int kFontPixels = 11;
-constexpr int kStepMin = 1;
-constexpr int kStepMax = 20;
-constexpr std::array<QString Zustand::*, 4> kKeyNames = {
-    &Zustand::HotKeyRueck, &Zustand::HotKeyPlay, &Zustand::HotKeyStop, &Zustand::HotKeyIndex};
-
-// The tick stays stopped while a port search holds the serial ports, message box included, and
-// runs again afterwards exactly as it did before.
-class TickPause {
-public:
-    explicit TickPause(QTimer& tick)
-        : tick_(tick), interval_(tick.interval()), running_(tick.isActive()) {
-        tick_.stop();
-    }
-    ~TickPause() {
-        tick_.setInterval(interval_);
-        if (running_)
-            tick_.start();
-    }
-    TickPause(const TickPause&) = delete;
-    TickPause& operator=(const TickPause&) = delete;
-
-private:
-    QTimer& tick_;
-    int interval_;
-    bool running_;
-};
-
-QString asciiCapitals(const QString& text) {
-    QString upper = text;
-    for (QChar& c : upper)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return upper;
-}
 
 // The places were laid out for a narrow 11-pixel sans serif; the desktop's usual font is wider and
 // would cut the longer captions, so a font of that narrow cut comes first where one is installed.
@@ -86,21 +53,6 @@ std::unique_ptr<Dialogs> withDefault(std::unique_ptr<Dialogs> dialogs, QWidget* 
 
 } // namespace
 
-QString rewindStepLabel(int halfSeconds) {
-    QString label = QString::number(halfSeconds / 2);
-    if (halfSeconds % 2 != 0)
-        label += QStringLiteral(",5");
-    return label;
-}
-
-QString portNameOrEmpty(const QString& text) {
-    const QString upper = asciiCapitals(text);
-    for (int n = 1; n <= 8; ++n)
-        if (upper == QStringLiteral("COM%1").arg(n))
-            return upper;
-    return {};
-}
-
 QPoint besideMainWindow(const QRect& mainFrame, const QSize& own, const QRect& screen) {
     int x = mainFrame.right() + 1 + kGap;
     if (x + own.width() - 1 > screen.right())
@@ -109,78 +61,6 @@ QPoint besideMainWindow(const QRect& mainFrame, const QSize& own, const QRect& s
     const int y = std::clamp(mainFrame.top(), screen.top(),
                              std::max(screen.top(), screen.bottom() + 1 - own.height()));
     return {x, y};
-}
-
-KeyAssignmentBoxes::KeyAssignmentBoxes(Zustand& zustand, const std::array<QComboBox*, 4>& boxes,
-                                       std::function<void()> Statusbar_aktualisieren)
-    : zustand_(zustand), boxes_(boxes), statusbar_(std::move(Statusbar_aktualisieren)) {}
-
-void KeyAssignmentBoxes::fill() {
-    for (QComboBox* box : boxes_) {
-        box->clear();
-        box->addItems(zustand_.Tastenliste);
-    }
-    ComboBoxAnzeigen();
-}
-
-void KeyAssignmentBoxes::ComboBoxAnzeigen() {
-    for (size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i]->setCurrentIndex(
-            boxes_[i]->findText(zustand_.*kKeyNames[i], Qt::MatchFixedString));
-    if (statusbar_)
-        statusbar_();
-}
-
-void KeyAssignmentBoxes::changed(int index) {
-    const QString picked = boxes_[size_t(index)]->currentText();
-    zustand_.*kKeyNames[size_t(index)] = picked;
-    for (size_t other = 0; other < kKeyNames.size(); ++other) {
-        QString& name = zustand_.*kKeyNames[other];
-        if (int(other) != index && name == picked)
-            name = boxes_[other]->itemText(0);
-    }
-    ComboBoxAnzeigen();
-    tastengeaendert_ = true;
-}
-
-PedalPortChoice::PedalPortChoice(Zustand& zustand, PedalDevice& pedal, QTimer& tick,
-                                 Dialogs& dialogs, const Texte& texte, QComboBox& box,
-                                 std::function<QString()> usbSearch)
-    : zustand_(zustand), pedal_(pedal), tick_(tick), dialogs_(dialogs), texte_(texte), box_(box),
-      usbSearch_(std::move(usbSearch)) {}
-
-void PedalPortChoice::ComboBox1Change() {
-    if (zustand_.portoffen)
-        pedal_.portclose();
-    zustand_.pedalport = portNameOrEmpty(box_.currentText());
-    box_.setEditText(zustand_.pedalport);
-    if (!zustand_.pedalport.isEmpty())
-        openChosenPort();
-}
-
-void PedalPortChoice::SpeedButton1Click() {
-    const TickPause pause(tick_);
-    pedal_.portclose();
-    zustand_.pedalport.clear();
-    pedal_.pvt();
-    const QString usbNote = usbSearch_ ? usbSearch_() : QString();
-    if (zustand_.pedalport.isEmpty()) {
-        dialogs_.ShowMessage(usbNote.isEmpty() ? texte_.txt_Meldung_keine_Schnittstelle : usbNote);
-        return;
-    }
-    box_.setEditText(zustand_.pedalport);
-    openChosenPort();
-    if (!usbNote.isEmpty())
-        dialogs_.ShowMessage(usbNote);
-}
-
-// A port the user named is taken for the unit's, so the tick reads it from now on; one that
-// cannot be opened stays chosen, and the user learns why the pedal is silent.
-void PedalPortChoice::openChosenPort() {
-    if (pedal_.portopen(zustand_.pedalport))
-        zustand_.pedalgefunden = true;
-    else
-        dialogs_.showError(portNotOpenedMessage(zustand_.sprache, zustand_.pedalport));
 }
 
 TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
@@ -209,7 +89,8 @@ void TForm2::FormCreate() {
     {
         // The change handler below runs once either way, also when the position stays the same.
         const QSignalBlocker quiet(ui_.ScrollBar1);
-        ui_.ScrollBar1->setValue(std::clamp(zustand_.Ruecksprung, kStepMin, kStepMax));
+        ui_.ScrollBar1->setValue(
+            std::clamp(zustand_.Ruecksprung, rewind_step::kMin, rewind_step::kMax));
     }
     ScrollBar1Change();
     ui_.RadioButton4->setChecked(zustand_.pedalschalter);
@@ -274,7 +155,7 @@ void TForm2::Beschriftungen() {
 
 void TForm2::ScrollBar1Change() {
     zustand_.Ruecksprung = ui_.ScrollBar1->value();
-    ui_.Label5->setText(rewindStepLabel(zustand_.Ruecksprung));
+    ui_.Label5->setText(rewind_step::label(zustand_.Ruecksprung));
     keys_.ComboBoxAnzeigen();
 }
 

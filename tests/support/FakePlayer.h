@@ -54,7 +54,6 @@ public:
     }
     qint64 Length() const override { return length; }
     bool isOpen() const override { return open; }
-    bool isPlaying() const override { return playing; }
     audio::OutputVolume volume() const override { return outputVolume; }
     void setVolume(audio::OutputVolume v) override { outputVolume = v; }
     int tempo() const override { return tempoPercent; }

@@ -17,8 +17,7 @@ public:
     QMap<QString, Device> devices;
     QMap<Handle, QString> openHandles;
     QStringList attempts; // every path asked for, in order
-    QList<bool> dtrCalls;
-    int strayCloses = 0; // closes of a handle that was not open
+    int strayCloses = 0;  // closes of a handle that was not open
 
     Opened openExclusive(const QString& path) override {
         attempts << path;
@@ -35,10 +34,6 @@ public:
             return {0, EBADF};
         const Device& device = devices[openHandles[handle]];
         return {device.readError ? 0 : device.bits, device.readError};
-    }
-    bool setDtr(Handle handle, bool on) override {
-        dtrCalls << on;
-        return openHandles.contains(handle);
     }
     void close(Handle handle) override {
         if (openHandles.remove(handle) == 0)

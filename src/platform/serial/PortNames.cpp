@@ -4,18 +4,13 @@
 
 #include <utility>
 
-namespace {
-
-// 1 to 8 for "COM1" to "COM8", 0 for every other text.
-int portNumber(const QString& name) {
+int PortNames::portNumber(const QString& name) {
     if (name.size() != 4 || !name.startsWith(QLatin1String("COM")))
         return 0;
     // Compared as a character: digitValue() would also take digits of other scripts.
     const QChar digit = name.at(3);
     return digit >= u'1' && digit <= u'8' ? digit.unicode() - u'0' : 0;
 }
-
-} // namespace
 
 PortNames::PortNames(QMap<QString, QString> overrides) : overrides_(std::move(overrides)) {}
 

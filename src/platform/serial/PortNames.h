@@ -6,6 +6,9 @@
 
 class PortNames {
 public:
+    // 1 to 8 for "COM1" to "COM8", 0 for every other text.
+    static int portNumber(const QString& name);
+
     // overrides: port name → device path, as the settings hold them under Schnittstellen/COMn.
     explicit PortNames(QMap<QString, QString> overrides = {});
     void setOverrides(QMap<QString, QString> overrides);

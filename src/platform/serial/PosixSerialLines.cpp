@@ -41,11 +41,6 @@ SerialLines::Status PosixSerialLines::readModemStatus(Handle handle) {
     return {modemStatusFromTiocm(tiocm), 0};
 }
 
-bool PosixSerialLines::setDtr(Handle handle, bool on) {
-    const int dtr = TIOCM_DTR;
-    return ::ioctl(handle, on ? TIOCMBIS : TIOCMBIC, &dtr) == 0;
-}
-
 void PosixSerialLines::close(Handle handle) {
     // Fails on a hung-up line, which is closed all the same.
     ::ioctl(handle, TIOCNXCL);

@@ -10,6 +10,5 @@ class PosixSerialLines : public SerialLines {
 public:
     Opened openExclusive(const QString& path) override;
     Status readModemStatus(Handle handle) override;
-    bool setDtr(Handle handle, bool on) override;
     void close(Handle handle) override;
 };

@@ -34,8 +34,6 @@ public:
     // not a terminal device.
     virtual Opened openExclusive(const QString& path) = 0;
     virtual Status readModemStatus(Handle handle) = 0;
-    // Raises or drops data terminal ready; false when the device refused.
-    virtual bool setDtr(Handle handle, bool on) = 0;
     virtual void close(Handle handle) = 0;
 };
 

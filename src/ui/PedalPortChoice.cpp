@@ -1,0 +1,78 @@
+// The port the box names is the one that is open, so the pedal works at once without a restart.
+#include "ui/PedalPortChoice.h"
+
+#include "i18n/Texte.h"
+#include "pedal/PedalDevice.h"
+#include "pedal/PortNameRule.h"
+#include "platform/Dialogs.h"
+#include "state/Zustand.h"
+#include "ui/SettingsWindowTexts.h"
+
+#include <QComboBox>
+#include <QTimer>
+
+namespace {
+
+// The tick stays stopped while a port search holds the serial ports, message box included, and
+// runs again afterwards exactly as it did before.
+class TickPause {
+public:
+    explicit TickPause(QTimer& tick)
+        : tick_(tick), interval_(tick.interval()), running_(tick.isActive()) {
+        tick_.stop();
+    }
+    ~TickPause() {
+        tick_.setInterval(interval_);
+        if (running_)
+            tick_.start();
+    }
+    TickPause(const TickPause&) = delete;
+    TickPause& operator=(const TickPause&) = delete;
+
+private:
+    QTimer& tick_;
+    int interval_;
+    bool running_;
+};
+
+} // namespace
+
+PedalPortChoice::PedalPortChoice(Zustand& zustand, PedalDevice& pedal, QTimer& tick,
+                                 Dialogs& dialogs, const Texte& texte, QComboBox& box,
+                                 std::function<QString()> usbSearch)
+    : zustand_(zustand), pedal_(pedal), tick_(tick), dialogs_(dialogs), texte_(texte), box_(box),
+      usbSearch_(std::move(usbSearch)) {}
+
+void PedalPortChoice::ComboBox1Change() {
+    if (zustand_.portoffen)
+        pedal_.portclose();
+    zustand_.pedalport = portNameOrEmpty(box_.currentText());
+    box_.setEditText(zustand_.pedalport);
+    if (!zustand_.pedalport.isEmpty())
+        openChosenPort();
+}
+
+void PedalPortChoice::SpeedButton1Click() {
+    const TickPause pause(tick_);
+    pedal_.portclose();
+    zustand_.pedalport.clear();
+    pedal_.pvt();
+    const QString usbNote = usbSearch_ ? usbSearch_() : QString();
+    if (zustand_.pedalport.isEmpty()) {
+        dialogs_.ShowMessage(usbNote.isEmpty() ? texte_.txt_Meldung_keine_Schnittstelle : usbNote);
+        return;
+    }
+    box_.setEditText(zustand_.pedalport);
+    openChosenPort();
+    if (!usbNote.isEmpty())
+        dialogs_.ShowMessage(usbNote);
+}
+
+// A port the user named is taken for the unit's, so the tick reads it from now on; one that
+// cannot be opened stays chosen, and the user learns why the pedal is silent.
+void PedalPortChoice::openChosenPort() {
+    if (pedal_.portopen(zustand_.pedalport))
+        zustand_.pedalgefunden = true;
+    else
+        dialogs_.showError(portNotOpenedMessage(zustand_.sprache, zustand_.pedalport));
+}

@@ -105,18 +105,21 @@ private slots:
             QVERIFY(commandLine.errorText().contains("bogus"));
     }
 
-    // The built program with Qt's options runs, without a display, and opens the file: closed
-    // by SIGTERM, it has stored that file as the one being edited.
+    // The built program with Qt's options runs and opens the file: closed by SIGTERM, it has
+    // stored that file as the one being edited. No DISPLAY is set: only -display names one.
     void qtOptionsWorkInTheBuiltProgram_data() {
         QTest::addColumn<QStringList>("options");
         QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
         QTest::newRow("--platform and -style")
             << QStringList{"--platform", "offscreen", "-style", "fusion"};
-        QTest::newRow("-reverse and -display")
-            << QStringList{"-platform", "offscreen", "-reverse", "-display", ":77"};
+        QTest::newRow("-reverse") << QStringList{"-platform", "offscreen", "-reverse"};
+        // The X11 platform, the default, takes the display from the option alone.
+        QTest::newRow("-display") << QStringList{"-display", qEnvironmentVariable("DISPLAY")};
     }
     void qtOptionsWorkInTheBuiltProgram() {
         QFETCH(QStringList, options);
+        if (options.contains("-display") && options.last().isEmpty())
+            QSKIP("needs the test display (source scripts/testenv)");
         QTemporaryDir dir;
         const QString file = fixtures::make(dir, fixtures::standardFixtures()[0], 1.0);
         QVERIFY(!file.isEmpty());

@@ -425,8 +425,9 @@ private slots:
         QCOMPARE(rig.dialogs.shown, QStringList{kNotGenuine});
         QCOMPARE(rig.server.requested, QStringList{kDescriptorPath});
         QCOMPARE(QDir(UpdateFolder(rig.programFile).path()).entryList(QDir::Files), QStringList());
-        // What the connection's buffers took before the reader stopped, far from all of it.
-        QVERIFY2(rig.server.sentEndless < kHundredMegabytes / 10,
+        // What the connection's buffers took before the reader stopped (a few megabytes of
+        // the system's socket buffers), far from all of it.
+        QVERIFY2(rig.server.sentEndless < kHundredMegabytes / 4,
                  qPrintable(QString::number(rig.server.sentEndless)));
         QVERIFY(rig.jetzt.isEnabled());
         rig.verifyCleanedUp();

@@ -63,6 +63,7 @@ private slots:
         QTest::addColumn<Request>("request");
         QTest::newRow("--help") << QStringList{"horch", "--help"} << Request::Help;
         QTest::newRow("-h") << QStringList{"horch", "-h"} << Request::Help;
+        QTest::newRow("--help-all") << QStringList{"horch", "--help-all"} << Request::Help;
         QTest::newRow("--version") << QStringList{"horch", "--version"} << Request::Version;
         QTest::newRow("-v after a Qt option")
             << QStringList{"horch", "-platform", "offscreen", "-v"} << Request::Version;

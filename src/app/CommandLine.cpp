@@ -18,17 +18,18 @@ CommandLine::Request CommandLine::early(const QStringList& arguments) {
     // Unknown options are expected here: they are Qt's, or parse() reports them.
     parser_.parse(arguments);
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    if (parser_.isSet(help_))
-        return Request::Help;
-    if (parser_.isSet(version_))
-        return Request::Version;
-    return Request::Open;
+    return requested();
 }
 
 CommandLine::Request CommandLine::parse(const QStringList& arguments) {
     if (!parser_.parse(arguments))
         return Request::Error;
-    if (parser_.isSet(help_))
+    return requested();
+}
+
+CommandLine::Request CommandLine::requested() const {
+    // --help-all, which the parser adds, gets the same help; its description names Qt's options.
+    if (parser_.isSet(help_) || parser_.isSet(QStringLiteral("help-all")))
         return Request::Help;
     if (parser_.isSet(version_))
         return Request::Version;

@@ -27,6 +27,8 @@ public:
     QString errorText() const;
 
 private:
+    Request requested() const;
+
     QCommandLineParser parser_;
     QCommandLineOption help_;
     QCommandLineOption version_;

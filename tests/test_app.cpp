@@ -1,14 +1,171 @@
-// The program frame: the single-instance lock and the system version.
+// The program frame: the command line, also through the built program, the single-instance
+// lock and the system version.
+#include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "platform/SystemVersion.h"
+#include "support/AudioFixtures.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+
+using Request = CommandLine::Request;
+Q_DECLARE_METATYPE(Request)
+
+namespace {
+
+// The built program with a configuration, data and runtime folder of its own, no display and
+// no sound device.
+struct Program {
+    QTemporaryDir home;
+    QProcess process;
+
+    void start(const QStringList& arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HORCH_AUDIO"), QStringLiteral("null"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        process.setProcessEnvironment(env);
+        process.start(qEnvironmentVariable("HORCH_PROGRAM"), arguments);
+    }
+    // True once the program has its own SIGTERM handler, installed when its window is made.
+    bool handlesTermination() const {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:"))
+                return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1));
+        return false;
+    }
+    QVariant stored(const QString& name) const {
+        return QSettings(home.filePath(QStringLiteral("config/Quellmark/Horchwerk.conf")),
+                         QSettings::IniFormat)
+            .value(name);
+    }
+};
+
+} // namespace
 
 class AppTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Qt's own options are still in the arguments when help and version are looked for.
+    void earlyReadingFindsOnlyHelpAndVersion_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Request>("request");
+        QTest::newRow("--help") << QStringList{"horch", "--help"} << Request::Help;
+        QTest::newRow("-h") << QStringList{"horch", "-h"} << Request::Help;
+        QTest::newRow("--help-all") << QStringList{"horch", "--help-all"} << Request::Help;
+        QTest::newRow("--version") << QStringList{"horch", "--version"} << Request::Version;
+        QTest::newRow("-v after a Qt option")
+            << QStringList{"horch", "-platform", "offscreen", "-v"} << Request::Version;
+        QTest::newRow("-reverse is not -v")
+            << QStringList{"horch", "-reverse", "a.wav"} << Request::Open;
+        QTest::newRow("-style with a file")
+            << QStringList{"horch", "-style", "fusion", "a.wav"} << Request::Open;
+        QTest::newRow("a file named --help")
+            << QStringList{"horch", "--", "--help"} << Request::Open;
+    }
+    void earlyReadingFindsOnlyHelpAndVersion() {
+        QFETCH(QStringList, arguments);
+        QFETCH(Request, request);
+        CommandLine commandLine;
+        QCOMPARE(commandLine.early(arguments), request);
+    }
+
+    // What QApplication leaves: the file, or an option nobody knows.
+    void argumentsLeftByQt_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a file") << QStringList{"horch", "Diktat 1.mp3"} << Request::Open
+                                << "Diktat 1.mp3";
+        QTest::newRow("none") << QStringList{"horch"} << Request::Open << "";
+        QTest::newRow("a file named -x")
+            << QStringList{"horch", "--", "-x"} << Request::Open << "-x";
+        QTest::newRow("unknown option")
+            << QStringList{"horch", "--bogus", "a.wav"} << Request::Error << "a.wav";
+    }
+    void argumentsLeftByQt() {
+        QFETCH(QStringList, arguments);
+        QFETCH(Request, request);
+        QFETCH(QString, file);
+        CommandLine commandLine;
+        QCOMPARE(commandLine.early(arguments), Request::Open);
+        QCOMPARE(commandLine.parse(arguments), request);
+        QCOMPARE(commandLine.file(), file);
+        if (request == Request::Error)
+            QVERIFY(commandLine.errorText().contains("bogus"));
+    }
+
+    // The built program with Qt's options runs and opens the file: closed by SIGTERM, it has
+    // stored that file as the one being edited. No DISPLAY is set: only -display names one.
+    void qtOptionsWorkInTheBuiltProgram_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("--platform and -style")
+            << QStringList{"--platform", "offscreen", "-style", "fusion"};
+        QTest::newRow("-reverse") << QStringList{"-platform", "offscreen", "-reverse"};
+        // The X11 platform, the default, takes the display from the option alone.
+        QTest::newRow("-display") << QStringList{"-display", qEnvironmentVariable("DISPLAY")};
+    }
+    void qtOptionsWorkInTheBuiltProgram() {
+        QFETCH(QStringList, options);
+        if (options.contains("-display") && options.last().isEmpty())
+            QSKIP("needs the test display (source scripts/testenv)");
+        QTemporaryDir dir;
+        const QString file = fixtures::make(dir, fixtures::standardFixtures()[0], 1.0);
+        QVERIFY(!file.isEmpty());
+        Program program;
+        program.start(options + QStringList{file});
+        QVERIFY(program.process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.handlesTermination() || program.process.state() == QProcess::NotRunning, 20000);
+        const QByteArray early = program.process.readAllStandardError();
+        QVERIFY2(program.process.state() == QProcess::Running, early.constData());
+        program.process.terminate();
+        QVERIFY(program.process.waitForFinished(20000));
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+        QCOMPARE(program.stored(QStringLiteral("aktuell bearbeitetes File")).toString(), file);
+    }
+
+    // Answered on a console: no display, no platform named.
+    void helpAndVersionNeedNoDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("--help") << "--help"
+                                << "FILE";
+        QTest::newRow("--version") << "--version"
+                                   << "horch ";
+    }
+    void helpAndVersionNeedNoDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QString, printed);
+        Program program;
+        program.start({option});
+        QVERIFY(program.process.waitForFinished(20000));
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+        QVERIFY(QString::fromLocal8Bit(program.process.readAllStandardOutput()).contains(printed));
+    }
+
+    void unknownOptionEndsWithAMessage() {
+        Program program;
+        program.start({"-platform", "offscreen", "--bogus"});
+        QVERIFY(program.process.waitForFinished(20000));
+        QCOMPARE(program.process.exitCode(), 1);
+        QVERIFY(program.process.readAllStandardError().contains("bogus"));
+    }
+
     void lockNameFollowsTheProgramFile_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("name");

@@ -236,12 +236,10 @@ private slots:
         ::close(fd);
         Rig other;
         other.player->setFileName(QFile::decodeName(raw));
-        try {
-            other.player->Open();
-        } catch (const PlayerError&) {
-        }
+        QVERIFY_THROWS_EXCEPTION(PlayerError, other.player->Open());
         ::unlink(raw.constData());
-        QVERIFY(other.player->isOpen() == (other.player->Length() > 0));
+        QVERIFY(!other.player->isOpen());
+        QCOMPARE(other.player->Length(), qint64(0));
     }
 
 private:

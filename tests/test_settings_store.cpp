@@ -448,6 +448,30 @@ private slots:
         QCOMPARE(rig.stored(name).toString(), expected ? "1" : "0");
     }
 
+    // A hand edit or another program may store any number; the step is taken in its range.
+    void rewindStepIsBroughtIntoItsRange_data() {
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0") << "0" << 1;
+        QTest::newRow("negative") << "-3" << 1;
+        QTest::newRow("smallest number") << "-2147483648" << 1;
+        QTest::newRow("lowest step") << "1" << 1;
+        QTest::newRow("highest step") << "20" << 20;
+        QTest::newRow("21") << "21" << 20;
+        QTest::newRow("largest number") << "2147483647" << 20;
+    }
+    void rewindStepIsBroughtIntoItsRange() {
+        QFETCH(QString, storedText);
+        QFETCH(int, expected);
+        Rig rig;
+        rig.write({{"Ruecksprung", storedText}});
+
+        QVERIFY(rig.load().clean());
+        QCOMPARE(rig.zustand.Ruecksprung, expected);
+        QVERIFY(rig.store.inispeichern());
+        QCOMPARE(rig.stored("Ruecksprung").toString(), QString::number(expected));
+    }
+
     void reopeningOffLeavesTheCurrentFileUnreadAndSavesItEmpty() {
         Rig rig;
         rig.write({{"letzte bearbeitete Datei wiederladen", 0},

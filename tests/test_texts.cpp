@@ -79,7 +79,8 @@ const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
                                       &Texte::txt_Update_keine_Verbindung,
                                       &Texte::txt_Update_keine_neue_Version,
                                       &Texte::txt_Update_gefunden,
-                                      &Texte::txt_Update_nicht_alle};
+                                      &Texte::txt_Update_nicht_alle,
+                                      &Texte::txt_Update_neue_Version_vorhanden};
 
 Texte loaded(std::initializer_list<QString> languages) {
     Texte texte;

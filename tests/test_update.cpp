@@ -1,14 +1,16 @@
 // The update against a small HTTP server on 127.0.0.1: no newer version, a good update handed to
-// a stand-in updater, refused signatures and checksums, an unreachable or stalling server, and
-// the ini reading and writing underneath.
+// a stand-in updater, refused signatures and checksums, an oversized descriptor, an unreachable or
+// stalling server, a copy that only tells of a newer version, and the ini reading and writing
+// underneath. The signing key pair is made at run time.
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
+#include "ui/WidgetUpdateDisplay.h"
 #include "update/IniText.h"
+#include "update/InstalledPackage.h"
 #include "update/UpdateFolder.h"
 #include "update/UpdateKey.h"
 #include "update/Updater.h"
-#include "ui/WidgetUpdateDisplay.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,15 +31,14 @@
 
 namespace {
 
-// The secret half of the built-in update key. It signs test descriptors and exists nowhere else
-// in the code.
-constexpr char kTestSigningSeed[] =
-    "1f3f2a4c460c03166e15fda4088703137b37066ef258a8c3ceb3f847952acdbc";
-
 const QString kNoNewVersion = QStringLiteral("message:     keine neue Version gefunden.");
 const QString kNoConnection = QStringLiteral("message:  ...keine Verbindung zum Server möglich");
 const QString kNotAll = QStringLiteral("message: Es konnten nicht alle Dateien geladen werden.");
 const QString kFound = QStringLiteral("message: Neue Version gefunden - bitte warten");
+const QString kNewerVersionExists = QStringLiteral(
+    "message: Eine neuere Version von Horchwerk ist verfügbar. Dieses Programm aktualisiert sich "
+    "nicht selbst: Bitte installieren Sie die neue Version über die Paketverwaltung oder von der "
+    "Internetseite.");
 const QString kNotGenuine =
     QStringLiteral("error: Das Update konnte nicht als echt bestätigt werden und wurde nicht "
                    "installiert. Die geladenen Dateien wurden gelöscht.");
@@ -64,14 +65,16 @@ KeyPair keyPairFromSeed(const QByteArray& seed) {
     return pair;
 }
 
-KeyPair builtInPair() {
-    return keyPairFromSeed(QByteArray::fromHex(kTestSigningSeed));
-}
-
 KeyPair freshPair() {
     QByteArray seed(crypto_sign_SEEDBYTES, 0);
     randombytes_buf(seed.data(), size_t(seed.size()));
     return keyPairFromSeed(seed);
+}
+
+// The server's key pair for this run; the settings of every rig name its public half.
+const KeyPair& serverPair() {
+    static const KeyPair pair = freshPair();
+    return pair;
 }
 
 QByteArray sign(const QByteArray& message, const KeyPair& pair) {
@@ -107,6 +110,11 @@ public:
     // Served in three parts 150 ms apart: the network layer reports progress at most every
     // 100 ms.
     QSet<QString> trickled;
+    // Paths served as this many bytes, sent as the connection takes them, never held whole;
+    // with or without announcing their length.
+    QHash<QString, qint64> endless;
+    bool announceLength = true;
+    qint64 sentEndless = 0;
     QStringList requested;
 
     TinyHttpServer() {
@@ -131,6 +139,8 @@ private:
         requested << path;
         if (stalled.contains(path))
             return;
+        if (endless.contains(path))
+            return sendEndless(socket, endless.value(path));
         if (!files.contains(path)) {
             socket->write(
                 "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -154,6 +164,25 @@ private:
             });
     }
 
+    void sendEndless(QTcpSocket* socket, qint64 size) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                      "Connection: close\r\n" +
+                      (announceLength ? "Content-Length: " + QByteArray::number(size) + "\r\n"
+                                      : QByteArray()) +
+                      "\r\n");
+        const auto more = [this, socket, size] {
+            static const QByteArray piece(64 * 1024, 'x');
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < 4 * piece.size() && sentEndless < size)
+                sentEndless +=
+                    socket->write(piece.left(int(qMin<qint64>(piece.size(), size - sentEndless))));
+            if (sentEndless >= size)
+                socket->disconnectFromHost();
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, more);
+        more();
+    }
+
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> pending_;
 };
@@ -164,7 +193,7 @@ struct Offer {
     QByteArray package;
     QByteArray updater;
     QByteArray descriptor; // empty: built from the fields above
-    KeyPair signer = builtInPair();
+    KeyPair signer = serverPair();
 
     // The stand-in updater leaves its working folder, its arguments and whether the new program
     // file lay beside it in `reportPath`.
@@ -230,6 +259,10 @@ struct Rig {
         QObject::connect(&gauge, &QProgressBar::valueChanged,
                          [this](int value) { progress << value; });
         options.stallLimit = std::chrono::milliseconds(1000);
+        QSettings settings(dir.filePath("horch.conf"), QSettings::IniFormat);
+        settings.setValue(UpdateKey::kSettingsKey, serverPair().publicKey.toHex());
+        options.publicKey = UpdateKey::fromSettings(settings);
+        QCOMPARE(options.publicKey, serverPair().publicKey);
     }
     void run() {
         options.programFile = programFile;
@@ -262,7 +295,6 @@ private slots:
     void initTestCase() {
         QVERIFY(sodium_init() >= 0);
         qputenv("XDG_DATA_HOME", dataHome_.path().toUtf8());
-        QCOMPARE(UpdateKey::builtIn(), builtInPair().publicKey);
     }
 
     void noNewerVersion_data() {
@@ -287,25 +319,16 @@ private slots:
 
     void newerVersionIsCheckedAndHandedToTheUpdater_data() {
         QTest::addColumn<bool>("programFolderWritable");
-        QTest::addColumn<bool>("ownKey");
         QTest::addColumn<QByteArray>("version");
-        QTest::newRow("program folder, built-in key") << true << false << QByteArray("10");
-        QTest::newRow("data folder, key from the settings, hex version")
-            << false << true << QByteArray("0x0A");
+        QTest::newRow("program folder") << true << QByteArray("10");
+        QTest::newRow("data folder, hex version") << false << QByteArray("0x0A");
     }
     void newerVersionIsCheckedAndHandedToTheUpdater() {
         QFETCH(bool, programFolderWritable);
-        QFETCH(bool, ownKey);
         QFETCH(QByteArray, version);
         Rig rig;
         if (!programFolderWritable)
             rig.programFile = QStringLiteral("/nonexistent-horchwerk/bin/horch");
-        if (ownKey) {
-            rig.offer.signer = freshPair();
-            QSettings settings(rig.dir.filePath("horch.conf"), QSettings::IniFormat);
-            settings.setValue(UpdateKey::kSettingsKey, rig.offer.signer.publicKey.toHex());
-            rig.options.publicKey = UpdateKey::fromSettings(settings);
-        }
         rig.offer.version = version;
         rig.offer.publish(rig.server);
         rig.server.trickled << kPackagePath;
@@ -381,6 +404,81 @@ private slots:
         QVERIFY(!QFile::exists(rig.report));
         QVERIFY(rig.jetzt.isEnabled());
         rig.verifyCleanedUp();
+    }
+
+    // A descriptor is a few hundred bytes: a server that sends without end is stopped once the
+    // limit is passed, nothing of it is kept, and the user is told as for a forged descriptor.
+    void oversizedDescriptorIsStoppedAndRefused_data() {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("length announced") << true;
+        QTest::newRow("length not announced") << false;
+    }
+    void oversizedDescriptorIsStoppedAndRefused() {
+        QFETCH(bool, announced);
+        constexpr qint64 kHundredMegabytes = 100LL * 1024 * 1024;
+        Rig rig;
+        rig.offer.publish(rig.server);
+        rig.server.endless.insert(kDescriptorPath, kHundredMegabytes);
+        rig.server.announceLength = announced;
+        rig.run();
+
+        QCOMPARE(rig.dialogs.shown, QStringList{kNotGenuine});
+        QCOMPARE(rig.server.requested, QStringList{kDescriptorPath});
+        QCOMPARE(QDir(UpdateFolder(rig.programFile).path()).entryList(QDir::Files), QStringList());
+        // What the connection's buffers took before the reader stopped (a few megabytes of
+        // the system's socket buffers), far from all of it.
+        QVERIFY2(rig.server.sentEndless < kHundredMegabytes / 4,
+                 qPrintable(QString::number(rig.server.sentEndless)));
+        QVERIFY(rig.jetzt.isEnabled());
+        rig.verifyCleanedUp();
+    }
+
+    // Without a key the descriptor cannot be trusted, and a program installed by a package is
+    // updated by its package manager: both only tell of the newer version.
+    void onlyTellsOfANewerVersion_data() {
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<QString>("programFile");
+        QTest::addColumn<QStringList>("requested");
+        QTest::newRow("no key") << false << QString() << QStringList{kDescriptorPath};
+        QTest::newRow("installed by a package") << true << QStringLiteral("/usr/bin/horch")
+                                                << QStringList{kDescriptorPath, kSignaturePath};
+    }
+    void onlyTellsOfANewerVersion() {
+        QFETCH(bool, withKey);
+        QFETCH(QString, programFile);
+        QFETCH(QStringList, requested);
+        Rig rig;
+        if (!withKey)
+            rig.options.publicKey.clear();
+        if (!programFile.isEmpty())
+            rig.programFile = programFile;
+        rig.offer.publish(rig.server);
+        rig.run();
+
+        QCOMPARE(rig.dialogs.shown, QStringList{kNewerVersionExists});
+        QCOMPARE(rig.server.requested, requested);
+        QVERIFY(!QFile::exists(UpdateFolder(rig.programFile).handOverFile()));
+        QVERIFY(!QFile::exists(rig.report));
+        QVERIFY(!QFile::exists(QStringLiteral("/usr/bin/update.ini")));
+        QVERIFY(!rig.jetzt.isEnabled());
+        rig.verifyCleanedUp();
+    }
+
+    void installedPackageByPlace_data() {
+        QTest::addColumn<QString>("programFile");
+        QTest::addColumn<bool>("packaged");
+        QTest::newRow("/usr/bin") << "/usr/bin/horch" << true;
+        QTest::newRow("/usr/lib") << "/usr/lib/horchwerk/horch" << true;
+        QTest::newRow("/usr/local") << "/usr/local/bin/horch" << false;
+        QTest::newRow("/opt") << "/opt/horchwerk/horch" << false;
+        QTest::newRow("home") << "/home/anna/bin/horch" << false;
+        QTest::newRow("a name that starts like /usr") << "/usrx/bin/horch" << false;
+        QTest::newRow("out of /usr by ..") << "/usr/../home/anna/horch" << false;
+    }
+    void installedPackageByPlace() {
+        QFETCH(QString, programFile);
+        QFETCH(bool, packaged);
+        QCOMPARE(belongsToInstalledPackage(programFile), packaged);
     }
 
     // A stale descriptor from an earlier attempt must not be read when the server is away.
@@ -507,9 +605,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, builtIn);
         const QByteArray key = UpdateKey::fromText(text);
-        QCOMPARE(key.size(), 32);
-        QCOMPARE(key == UpdateKey::builtIn(), builtIn);
-        if (!builtIn)
+        if (builtIn)
+            QCOMPARE(key, UpdateKey::builtIn());
+        else
             QCOMPARE(key.toHex(), text.trimmed().toLower().toLatin1());
     }
 };

@@ -1,4 +1,5 @@
 // Program entry: one instance per program name, the application title, the main window.
+#include "app/CommandLine.h"
 #include "app/Horchwerk.h"
 #include "app/InstanceLock.h"
 #include "app/TerminationSignals.h"
@@ -7,49 +8,57 @@
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
-QString versionLabel() {
+void describeProgram() {
     Texte texte;
     texte.Texte_laden(QString());
-    return texte.txt_Versionstext;
+    QCoreApplication::setApplicationName(QStringLiteral("horch"));
+    QCoreApplication::setApplicationVersion(texte.txt_Versionstext);
+}
+
+// Prints what was asked for, or what was wrong; the program's exit code.
+int answer(const CommandLine& commandLine, CommandLine::Request request) {
+    if (request == CommandLine::Request::Error) {
+        std::fputs(qPrintable(commandLine.errorText()), stderr);
+        return 1;
+    }
+    std::fputs(qPrintable(request == CommandLine::Request::Help ? commandLine.helpText()
+                                                                : commandLine.versionText()),
+               stdout);
+    return 0;
 }
 
 } // namespace
 
-// The command line is read before any window system is touched, so --help and --version work
-// on a console without a display.
-QString commandLineFile(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("horch"));
-    QCoreApplication::setApplicationVersion(versionLabel());
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Horchwerk plays dictations (WAV, MP3, WMA) for typing them out: foot "
-                       "pedal, system-wide function keys and typed position references."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The dictation to open (optional)."));
-    parser.process(app);
-    const QStringList files = parser.positionalArguments();
-    return files.isEmpty() ? QString() : files.first();
-}
-
 int main(int argc, char** argv) {
-    const QString file = commandLineFile(argc, argv);
+    CommandLine commandLine;
+    {
+        // --help and --version are answered on a console without a display.
+        QCoreApplication console(argc, argv);
+        describeProgram();
+        const CommandLine::Request request = commandLine.early(QCoreApplication::arguments());
+        if (request != CommandLine::Request::Open)
+            return answer(commandLine, request);
+    }
+
+    // QApplication takes Qt's own options out of the arguments; the rest must be ours.
+    QApplication app(argc, argv);
+    describeProgram();
+    const CommandLine::Request request = commandLine.parse(QApplication::arguments());
+    if (request != CommandLine::Request::Open)
+        return answer(commandLine, request);
+    const QString file = commandLine.file();
     InstanceLock lock;
     // A second start under the same program name ends at once, silently.
     if (lock.acquire(InstanceLock::nameForProgram(QString::fromLocal8Bit(argv[0]))) ==
         InstanceLock::Result::HeldByAnother)
         return 0;
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("horch"));
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quellmark.Horchwerk"));
     Horchwerk program(Services{}, file);
     TForm1& window = program.window();

@@ -173,6 +173,17 @@ constexpr Row kRows[] = {
     {&Texte::txt_Update_nicht_alle,
      {"Es konnten nicht alle Dateien geladen werden.", "All files could not be downloaded.",
       "All files could not be downloaded.", "All files could not be downloaded."}},
+    {&Texte::txt_Update_neue_Version_vorhanden,
+     {"Eine neuere Version von Horchwerk ist verfügbar. Dieses Programm aktualisiert sich nicht "
+      "selbst: Bitte installieren Sie die neue Version über die Paketverwaltung oder von der "
+      "Internetseite.",
+      "Une version plus récente de Horchwerk est disponible. Ce programme ne se met pas à jour "
+      "lui-même : veuillez installer la nouvelle version avec le gestionnaire de paquets ou "
+      "depuis le site Internet.",
+      "È disponibile una versione più recente di Horchwerk. Questo programma non si aggiorna da "
+      "solo: installare la nuova versione con il gestore dei pacchetti o dal sito Internet.",
+      "A newer version of Horchwerk is available. This program does not update itself: please "
+      "install the new version with the package manager or from the web site."}},
 };
 
 } // namespace

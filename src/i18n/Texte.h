@@ -112,6 +112,7 @@ public:
     QString txt_Update_keine_neue_Version;
     QString txt_Update_gefunden;
     QString txt_Update_nicht_alle;
+    QString txt_Update_neue_Version_vorhanden; // told where this copy does not update itself
 
 private:
     void setAddresses();

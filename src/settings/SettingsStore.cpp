@@ -1,6 +1,7 @@
 // Loading and saving the stored settings with their value names, defaults and write rules.
 #include "settings/SettingsStore.h"
 
+#include "control/RewindStep.h"
 #include "i18n/Texte.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsWriter.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -95,7 +97,10 @@ SettingsLoadReport SettingsStore::iniladen() {
                 z_.letzteMarken[i] = read.integerAtLeast(markerName(i), 0).value_or(0);
             }
         }
-        z_.Ruecksprung = read.integer(kRuecksprung).value_or(z_.Ruecksprung);
+        // Brought into the range the settings window offers: a step outside it would jump
+        // forward or, for the smallest number, overflow when turned into milliseconds.
+        z_.Ruecksprung = std::clamp(read.integer(kRuecksprung).value_or(z_.Ruecksprung),
+                                    rewind_step::kMin, rewind_step::kMax);
         z_.HotKeyRueck = read.text(kHotKeyRueck).value_or(QStringLiteral("F2"));
         z_.HotKeyPlay = read.text(kHotKeyPlay).value_or(QStringLiteral("F4"));
         z_.HotKeyStop = read.text(kHotKeyStop).value_or(QStringLiteral("F3"));

@@ -15,6 +15,9 @@ struct ReplyDeleter {
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
+// What a transfer with a size limit holds in memory at most, beyond what it has handed on.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
 } // namespace
 
 HttpFetcher::HttpFetcher(std::chrono::milliseconds stallLimit) : stallLimit_(stallLimit) {}
@@ -38,42 +41,69 @@ bool HttpFetcher::waitFor(QNetworkReply& reply) {
     return reply.error() == QNetworkReply::NoError;
 }
 
-bool HttpFetcher::toFile(const QUrl& address, const QString& path, const Progress& progress) {
+HttpFetcher::Result HttpFetcher::receive(QNetworkReply& reply, qint64 maxBytes, const Sink& sink) {
+    const bool limited = maxBytes != kNoLimit;
+    qint64 received = 0;
+    std::optional<Result> stopped;
+    const auto stop = [&](Result why) {
+        stopped = why;
+        reply.abort();
+    };
+    const auto take = [&] {
+        if (stopped)
+            return;
+        const QByteArray piece = reply.readAll();
+        if (limited && received + piece.size() > maxBytes)
+            return stop(Result::TooLong);
+        received += piece.size();
+        if (!piece.isEmpty() && !sink(piece))
+            stop(Result::Failed);
+    };
+    if (limited) {
+        // Qt stops reading from the network while this much waits, so a server that sends
+        // without end fills neither the memory nor the disk before the limit is seen.
+        reply.setReadBufferSize(kReadBufferBytes);
+        // A declared length over the limit ends the transfer before its content comes.
+        QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, [&] {
+            const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+            if (!stopped && length.isValid() && length.toLongLong() > maxBytes)
+                stop(Result::TooLong);
+        });
+    }
+    QObject::connect(&reply, &QNetworkReply::readyRead, &reply, take);
+    const bool arrived = waitFor(reply);
+    if (arrived)
+        take();
+    if (stopped)
+        return *stopped;
+    return arrived ? Result::Arrived : Result::Failed;
+}
+
+HttpFetcher::Result HttpFetcher::toFile(const QUrl& address, const QString& path,
+                                        const Progress& progress, qint64 maxBytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return Result::Failed;
     ReplyPtr reply(get(address));
-    bool written = true;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
-        if (file.write(reply->readAll()) < 0) {
-            written = false;
-            reply->abort();
-        }
-    });
     if (progress)
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), progress);
-    const bool arrived = waitFor(*reply);
-    if (arrived && written && file.write(reply->readAll()) >= 0 && file.commit())
-        return true;
+    const Result result = receive(*reply, maxBytes, [&file](const QByteArray& piece) {
+        return file.write(piece) == piece.size();
+    });
+    if (result == Result::Arrived && file.commit())
+        return result;
     file.cancelWriting();
-    return false;
+    return result == Result::Arrived ? Result::Failed : result;
 }
 
 std::optional<QByteArray> HttpFetcher::toMemory(const QUrl& address, qint64 maxBytes) {
     ReplyPtr reply(get(address));
     QByteArray content;
-    bool tooLong = false;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
-        content += reply->readAll();
-        if (content.size() > maxBytes) {
-            tooLong = true;
-            reply->abort();
-        }
+    const Result result = receive(*reply, maxBytes, [&content](const QByteArray& piece) {
+        content += piece;
+        return true;
     });
-    if (!waitFor(*reply) || tooLong)
-        return std::nullopt;
-    content += reply->readAll();
-    if (content.size() > maxBytes)
+    if (result != Result::Arrived)
         return std::nullopt;
     return content;
 }

@@ -1,6 +1,8 @@
 // The folder choice is made once per attempt, so a folder that became read-only is noticed.
 #include "update/UpdateFolder.h"
 
+#include "update/InstalledPackage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +27,8 @@ QString handOverName(const QString& programFile) {
 UpdateFolder::UpdateFolder(const QString& programFile)
     : programName_(QFileInfo(programFile).fileName()) {
     const QString own = programFolder(programFile);
-    if (QFileInfo(own).isWritable()) {
+    // A package's folder belongs to the package manager, also where root may write to it.
+    if (QFileInfo(own).isWritable() && !belongsToInstalledPackage(programFile)) {
         path_ = own;
     } else {
         path_ = userDataFolder();

@@ -1,5 +1,6 @@
 // Where an update's files are kept: the program's folder while it may be written to (a copy in
-// the user's home), else the user's data folder (an installation under /usr).
+// the user's home), else the user's data folder (an installation under /usr, which is also
+// never written to as root).
 #pragma once
 
 #include <QString>

@@ -1,17 +1,16 @@
-// Only the public half lives here; the secret key never leaves the release machine.
+// Only the public half lives in the program, and it comes from the build (the CMake option
+// HORCH_UPDATE_PUBLIC_KEY): its secret stays with whoever signs the releases.
 #include "update/UpdateKey.h"
 
 #include <QRegularExpression>
 #include <QSettings>
 
-namespace {
-
-constexpr char kBuiltInKey[] = "b143bc71b4487ec3fcc327e90af4d39a13ce0866b77457ff39730a2f829b80c9";
-
-} // namespace
+#ifndef HORCH_UPDATE_PUBLIC_KEY
+#define HORCH_UPDATE_PUBLIC_KEY ""
+#endif
 
 QByteArray UpdateKey::builtIn() {
-    return QByteArray::fromHex(kBuiltInKey);
+    return QByteArray::fromHex(HORCH_UPDATE_PUBLIC_KEY);
 }
 
 QByteArray UpdateKey::fromText(const QString& hex) {

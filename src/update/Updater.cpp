@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "state/Zustand.h"
 #include "update/IniText.h"
+#include "update/InstalledPackage.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateDisplay.h"
 #include "update/UpdateFolder.h"
@@ -24,6 +25,8 @@ constexpr char kVersionKey[] = "info";
 constexpr char kChecksumSection[] = "files";
 constexpr char kSignatureSuffix[] = ".sig";
 constexpr qint64 kSignatureBytes = 64;
+// A descriptor holds a version and two checksums; anything much longer is not one.
+constexpr qint64 kDescriptorBytes = 4096;
 
 } // namespace
 
@@ -43,7 +46,9 @@ Updater::Updater(const Zustand& zustand, const Texte& texte, Dialogs& dialogs,
     : z_(zustand), texte_(texte), dialogs_(dialogs), display_(display),
       programFile_(options.programFile.isEmpty() ? QCoreApplication::applicationFilePath()
                                                  : options.programFile),
-      publicKey_(options.publicKey), fetcher_(options.stallLimit) {}
+      publicKey_(options.publicKey),
+      installs_(!publicKey_.isEmpty() && !belongsToInstalledPackage(programFile_)),
+      fetcher_(options.stallLimit) {}
 
 void Updater::DownLoadNewVersion1Click() {
     if (running_)
@@ -69,14 +74,17 @@ void Updater::attempt() {
     display_.setProgress(30);
 
     display_.setCaption(texte_.txt_Update_Verbindung);
-    if (!Datei_herunterladen(texte_.txt_Update_Beschreibung, files.descriptor, {30, 40})) {
+    const HttpFetcher::Result fetched = Datei_herunterladen(
+        texte_.txt_Update_Beschreibung, files.descriptor, {30, 40}, kDescriptorBytes);
+    if (fetched == HttpFetcher::Result::Failed) {
         noConnection();
         return;
     }
     display_.setProgress(40);
     display_.setCaption(texte_.txt_Update_Suche);
 
-    const std::optional<IniText> descriptor = signedDescriptor(files.descriptor);
+    const std::optional<IniText> descriptor =
+        fetched == HttpFetcher::Result::Arrived ? readDescriptor(files.descriptor) : std::nullopt;
     if (!descriptor) {
         reject(files);
         return;
@@ -90,16 +98,22 @@ void Updater::attempt() {
         cleanUp(files);
         return;
     }
+    if (!installs_) {
+        tellNewerVersion(files);
+        return;
+    }
 
     // A missing program file is told like a missing updater: the user should not be left
     // guessing why nothing happened.
-    if (!Datei_herunterladen(texte_.txt_Update_Paket, files.package, {40, 60})) {
+    if (Datei_herunterladen(texte_.txt_Update_Paket, files.package, {40, 60}) !=
+        HttpFetcher::Result::Arrived) {
         dialogs_.ShowMessage(texte_.txt_Update_nicht_alle);
         cleanUp(files);
         return;
     }
     display_.setProgress(60);
-    if (!Datei_herunterladen(texte_.txt_Update_Programm, files.updater, {60, 100})) {
+    if (Datei_herunterladen(texte_.txt_Update_Programm, files.updater, {60, 100}) !=
+        HttpFetcher::Result::Arrived) {
         dialogs_.ShowMessage(texte_.txt_Update_nicht_alle);
         cleanUp(files);
         return;
@@ -116,20 +130,24 @@ void Updater::attempt() {
     cleanUp(files);
 }
 
-bool Updater::Datei_herunterladen(const QString& remoteName, const QString& path, Range range) {
+HttpFetcher::Result Updater::Datei_herunterladen(const QString& remoteName, const QString& path,
+                                                 Range range, qint64 maxBytes) {
     const auto progress = [this, range](qint64 received, qint64 total) {
         if (total > 0 && received <= total)
             display_.setProgress(range.from + int((range.to - range.from) * received / total));
     };
-    return fetcher_.toFile(QUrl(texte_.txt_Update_Adresse + remoteName), path, progress);
+    return fetcher_.toFile(QUrl(texte_.txt_Update_Adresse + remoteName), path, progress, maxBytes);
 }
 
-std::optional<IniText> Updater::signedDescriptor(const QString& path) {
+std::optional<IniText> Updater::readDescriptor(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // The bytes checked are the bytes read: the file is not opened a second time.
     const QByteArray bytes = file.readAll();
+    // Nothing is fetched or started on an unchecked descriptor: it can only tell of a version.
+    if (publicKey_.isEmpty())
+        return IniText(bytes);
     const std::optional<QByteArray> signature =
         fetcher_.toMemory(QUrl(texte_.txt_Update_Adresse + texte_.txt_Update_Beschreibung +
                                QLatin1String(kSignatureSuffix)),
@@ -166,6 +184,14 @@ void Updater::startUpdater(const UpdateFolder& folder, const Files& files) {
                           QFile::permissions(files.updater) | QFile::ExeOwner | QFile::ExeUser);
     QProcess::startDetached(files.updater, {folder.programName(), texte_.txt_Update_Paket},
                             folder.path());
+}
+
+// The package manager or the user installs it; nothing is downloaded or started here.
+void Updater::tellNewerVersion(const Files& files) {
+    display_.setProgress(100);
+    dialogs_.ShowMessage(texte_.txt_Update_neue_Version_vorhanden);
+    display_.disableStart();
+    cleanUp(files);
 }
 
 void Updater::noConnection() {

@@ -21,6 +21,8 @@ struct UpdateOptions {
     // The running program's full path; empty means this process's own file.
     QString programFile;
     // The key the descriptor must be signed with (UpdateKey::fromSettings for the user's).
+    // Without one the check only tells that a newer version exists, as it does for a program
+    // that belongs to an installed package.
     QByteArray publicKey = UpdateKey::builtIn();
     // A download fails when the server sends nothing for this long.
     std::chrono::milliseconds stallLimit{30000};
@@ -47,12 +49,14 @@ private:
 
     void attempt();
     // Downloads one file, moving the progress bar from `range.from` to `range.to` on the way.
-    bool Datei_herunterladen(const QString& remoteName, const QString& path, Range range);
-    // The descriptor's text when its signature is good.
-    std::optional<IniText> signedDescriptor(const QString& path);
+    HttpFetcher::Result Datei_herunterladen(const QString& remoteName, const QString& path,
+                                            Range range, qint64 maxBytes = HttpFetcher::kNoLimit);
+    // The descriptor's text when its signature is good; without a key, unchecked.
+    std::optional<IniText> readDescriptor(const QString& path);
     bool filesMatch(const IniText& descriptor, const Files& files) const;
     void writeHandOver(const QString& path, int version);
     void startUpdater(const UpdateFolder& folder, const Files& files);
+    void tellNewerVersion(const Files& files);
     void noConnection();
     void reject(const Files& files);
     void cleanUp(const Files& files);
@@ -63,6 +67,7 @@ private:
     UpdateDisplay& display_;
     QString programFile_;
     QByteArray publicKey_;
+    bool installs_; // false: a newer version is only told of
     HttpFetcher fetcher_;
     bool running_ = false;
 };

@@ -1,0 +1,55 @@
+// The early reading takes every word after a single dash as one option name, so that Qt's
+// "-reverse" is not read as the letters r, e, v (and so --version).
+#include "app/CommandLine.h"
+
+#include <QCoreApplication>
+
+CommandLine::CommandLine() : help_(parser_.addHelpOption()), version_(parser_.addVersionOption()) {
+    parser_.setApplicationDescription(
+        QStringLiteral("Horchwerk plays dictations (WAV, MP3, WMA) for typing them out: foot "
+                       "pedal, system-wide function keys and typed position references. Qt's "
+                       "standard options (-platform, -style, -display, -reverse, ...) work too."));
+    parser_.addPositionalArgument(QStringLiteral("FILE"),
+                                  QStringLiteral("The dictation to open (optional)."));
+}
+
+CommandLine::Request CommandLine::early(const QStringList& arguments) {
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Unknown options are expected here: they are Qt's, or parse() reports them.
+    parser_.parse(arguments);
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    return requested();
+}
+
+CommandLine::Request CommandLine::parse(const QStringList& arguments) {
+    if (!parser_.parse(arguments))
+        return Request::Error;
+    return requested();
+}
+
+CommandLine::Request CommandLine::requested() const {
+    // --help-all, which the parser adds, gets the same help; its description names Qt's options.
+    if (parser_.isSet(help_) || parser_.isSet(QStringLiteral("help-all")))
+        return Request::Help;
+    if (parser_.isSet(version_))
+        return Request::Version;
+    return Request::Open;
+}
+
+QString CommandLine::file() const {
+    return parser_.positionalArguments().value(0);
+}
+
+QString CommandLine::helpText() const {
+    return parser_.helpText();
+}
+
+QString CommandLine::versionText() const {
+    return QCoreApplication::applicationName() + QLatin1Char(' ') +
+           QCoreApplication::applicationVersion() + QLatin1Char('\n');
+}
+
+QString CommandLine::errorText() const {
+    return QCoreApplication::applicationName() + QStringLiteral(": ") + parser_.errorText() +
+           QLatin1Char('\n');
+}

@@ -1,0 +1,35 @@
+// The command line: the dictation to open, and the answers to --help and --version.
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+class CommandLine {
+public:
+    enum class Request { Open, Help, Version, Error };
+
+    CommandLine();
+
+    // Before the application object exists, the arguments still hold Qt's own options
+    // (-platform offscreen, -style fusion, -reverse, ...), whose names and values only Qt
+    // knows. This reads no more than a request for help or the version, so both are answered
+    // without a window system; everything else gives Open and waits for parse().
+    Request early(const QStringList& arguments);
+    // Once QApplication has taken its own options out: Open, or Error for an unknown option.
+    Request parse(const QStringList& arguments);
+
+    // The file named, empty when none was.
+    QString file() const;
+    QString helpText() const;
+    QString versionText() const;
+    QString errorText() const;
+
+private:
+    Request requested() const;
+
+    QCommandLineParser parser_;
+    QCommandLineOption help_;
+    QCommandLineOption version_;
+};

@@ -2,10 +2,10 @@
 #include "PedalFigures.h"
 
 #include "SinkListener.h"
-#include "platform/HotkeyService.h"
-#include "platform/KeyInjector.h"
 #include "engine/AudioPlayer.h"
 #include "engine/PulseOutput.h"
+#include "platform/HotkeyService.h"
+#include "platform/KeyInjector.h"
 #include "platform/serial/SerialLines.h"
 #include "ui/MainWindow.h"
 
@@ -41,13 +41,12 @@ public:
 class NoKeys : public HotkeyService {
 public:
     bool available() const override { return true; }
-    bool registerKey(int, quint32) override { return true; }
-    void withdraw(int) override {}
+    void bind(const std::vector<HotkeyRequest>&) override {}
 };
 
 class NoTyping : public KeyInjector {
 public:
-    void send(const std::vector<KeyEvent>&) override {}
+    void type(const QString&) override {}
 };
 
 // A USB pedal unit of the first listed model, as sysfs and /dev would show it.

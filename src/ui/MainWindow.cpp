@@ -1,19 +1,19 @@
 // Creation and closing in their fixed order; each later feature adds its step as one line.
 #include "MainWindow.h"
 
-#include "platform/SystemVersion.h"
-#include "platform/DesktopVolumeProgram.h"
 #include "i18n/MainWindowTexts.h"
 #include "i18n/Systemsprache.h"
 #include "pedal/HidPedalModels.h"
 #include "pedal/UsbPedalSearchNote.h"
 #include "platform/DesktopShell.h"
-#include "ui/QtDialogs.h"
+#include "platform/DesktopVolumeProgram.h"
+#include "platform/SystemVersion.h"
 #include "platform/serial/PosixSerialLines.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/XTestKeyInjector.h"
 #include "settings/SettingsMessages.h"
 #include "ui/Pictures.h"
+#include "ui/QtDialogs.h"
 #include "update/UpdateKey.h"
 
 #include <QApplication>
@@ -71,7 +71,9 @@ TForm1::TForm1(MainWindowServices services, const QString& commandLineFile,
       pauseStepBackMenu_(*ui_.RuecksprungPause1, z_.RuecksprungPause),
       pedal_(z_, *services_.serial, portNames_), usbPedals_(z_, services_.hidrawRoots),
       pedalInputs_(z_, pedal_, usbPedals_),
-      reference_(ui_, *services_.keys, [] { QApplication::beep(); }),
+      reference_(
+          *services_.keys, [this] { return ui_.StaticText1->text(); },
+          [] { QApplication::beep(); }),
       hotkeys_(z_, *services_.hotkeys),
       volume_(z_, Timer2, *services_.volumeProgram, *services_.dialogs, texte_) {
     setUpPictures();
@@ -227,6 +229,7 @@ void TForm1::connectControls() {
     hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
     hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.Taste_Stop(); }); };
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
+    hotkeys_.Belegung_gemeldet = [this] { display_.Statusbar_aktualisieren(); };
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_.Laden1, &QAction::triggered, this, [this] { admission_.Datei_laden(); });
     connect(ui_.Datei1, &QMenu::aboutToShow, this, [this] { admission_.Datei1Click(); });

@@ -386,6 +386,17 @@ private slots:
         QCOMPARE(log.sameInstant, 0);
         QTRY_VERIFY(!OtherClient().shiftDown()); // the last release follows the last ">"
     }
+    // A program that ends while it types lets go of the keys it holds.
+    void x11TypingCutShortLeavesNoShiftDown() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        {
+            XTestKeyInjector injector;
+            injector.type(QStringLiteral(">")); // Shift goes down at once, the rest is paced
+            QVERIFY(OtherClient().shiftDown());
+        }
+        QVERIFY(!OtherClient().shiftDown());
+    }
 };
 
 int main(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include <X11/extensions/XTest.h>
 #include <array>
 #include <cstring>
+#include <set>
 
 enum class XTestKeyInjector::Place : int {
     Digit1, // the digits of the main block, left to right
@@ -94,9 +95,14 @@ XTestKeyInjector::XTestKeyInjector(const QByteArray& displayName) {
 XTestKeyInjector::~XTestKeyInjector() {
     if (!display_)
         return;
-    for (; next_ < typing_.size(); ++next_)
-        if (!typing_[next_].press)
-            send(typing_[next_]);
+    std::set<unsigned> down;
+    for (std::size_t i = 0; i < next_; ++i)
+        if (typing_[i].press)
+            down.insert(typing_[i].keycode);
+        else
+            down.erase(typing_[i].keycode);
+    for (const unsigned keycode : down)
+        send({keycode, false});
     XCloseDisplay(display_);
 }
 

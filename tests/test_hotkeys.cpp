@@ -188,27 +188,18 @@ private slots:
         QTest::addColumn<QString>("changedTo"); // empty: unchanged after the binding
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("answered at once") << "F4"
-                                          << "" << true << ""
-                                          << "F4";
-        QTest::newRow("no answer yet") << "F4"
-                                       << "<Control>F4" << false << ""
-                                       << "F4";
-        QTest::newRow("another key") << "F4"
-                                     << "<Control>F4" << true << ""
-                                     << "<Control>F4";
-        QTest::newRow("changed since") << "F4"
-                                       << "<Control>F4" << true << "F6"
-                                       << "F6";
-        QTest::newRow("changed back") << "F4"
-                                      << "<Control>F4" << true << "F4"
-                                      << "<Control>F4";
-        QTest::newRow("no key name: shown as stored") << "f4"
-                                                      << "" << true << ""
-                                                      << "f4";
-        QTest::newRow("held elsewhere: shown as stored") << "F4"
-                                                         << "F11" << true << ""
-                                                         << "F4";
+        const auto row = [](const char* name, const char* stored, const char* desktopGives,
+                            bool answered, const char* changedTo, const char* shown) {
+            QTest::newRow(name) << QString(stored) << QString(desktopGives) << answered
+                                << QString(changedTo) << QString(shown);
+        };
+        row("answered at once", "F4", "", true, "", "F4");
+        row("no answer yet", "F4", "<Control>F4", false, "", "F4");
+        row("another key", "F4", "<Control>F4", true, "", "<Control>F4");
+        row("changed since", "F4", "<Control>F4", true, "F6", "F6");
+        row("changed back", "F4", "<Control>F4", true, "F4", "<Control>F4");
+        row("no key name: shown as stored", "f4", "", true, "", "f4");
+        row("held elsewhere: shown as stored", "F4", "F11", true, "", "F4");
     }
     void keyInUse() {
         QFETCH(QString, stored);

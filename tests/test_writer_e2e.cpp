@@ -82,7 +82,7 @@ public:
     // Copied to the clipboard by Writer itself, as the user would.
     QString text() {
         QApplication::clipboard()->clear();
-        xdotool({"key", "--window", window_, "ctrl+a", "ctrl+c"});
+        xdotool({"key", "ctrl+a", "ctrl+c"});
         QString copied;
         QElapsedTimer clock;
         clock.start();
@@ -150,6 +150,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    // Without a display the test says so instead of failing to start.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     WriterEndToEndTest test;
     return QTest::qExec(&test, argc, argv);

@@ -41,13 +41,12 @@ public:
 class NoKeys : public HotkeyService {
 public:
     bool available() const override { return true; }
-    bool registerKey(int, quint32) override { return true; }
-    void withdraw(int) override {}
+    void bind(const std::vector<HotkeyRequest>&) override {}
 };
 
 class NoTyping : public KeyInjector {
 public:
-    void send(const std::vector<KeyEvent>&) override {}
+    void type(const QString&) override {}
 };
 
 // A USB pedal unit of the first listed model, as sysfs and /dev would show it.

@@ -1,5 +1,6 @@
-// Hotkeys: which keys the four commands answer to, the dispatch, and on the test display the
-// real grabs (with the lock keys on, beside another program's grab) and the typed reference.
+// Hotkeys: which keys the four commands answer to, the dispatch, the keys shown when a desktop
+// answers late or with other keys, and on the test display the real grabs (with the lock keys
+// on, beside another program's grab) and the paced typing.
 #include "control/PositionReference.h"
 #include "hotkeys/Hotkeys.h"
 #include "platform/x11/X11HotkeyService.h"
@@ -7,9 +8,11 @@
 #include "state/Zustand.h"
 #include "support/DesktopSession.h"
 #include "support/FakeHotkeys.h"
+#include "support/KeyEventLog.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <X11/XKBlib.h>
@@ -176,6 +179,56 @@ private slots:
         QCOMPARE(commands.called, called);
     }
 
+    // Play asks for F4. A desktop may answer later, or give another key; the window shows the
+    // key in use, and a name changed since the binding as it stands.
+    void keyInUse_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("desktopGives"); // empty: the key asked for
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("changedTo"); // empty: unchanged after the binding
+        QTest::addColumn<QString>("shown");
+
+        const auto row = [](const char* name, const char* stored, const char* desktopGives,
+                            bool answered, const char* changedTo, const char* shown) {
+            QTest::newRow(name) << QString(stored) << QString(desktopGives) << answered
+                                << QString(changedTo) << QString(shown);
+        };
+        row("answered at once", "F4", "", true, "", "F4");
+        row("no answer yet", "F4", "<Control>F4", false, "", "F4");
+        row("another key", "F4", "<Control>F4", true, "", "<Control>F4");
+        row("changed since", "F4", "<Control>F4", true, "F6", "F6");
+        row("changed back", "F4", "<Control>F4", true, "F4", "<Control>F4");
+        row("no key name: shown as stored", "f4", "", true, "", "f4");
+        row("held elsewhere: shown as stored", "F4", "F11", true, "", "F4");
+    }
+    void keyInUse() {
+        QFETCH(QString, stored);
+        QFETCH(QString, desktopGives);
+        QFETCH(bool, answered);
+        QFETCH(QString, changedTo);
+        QFETCH(QString, shown);
+        Zustand zustand;
+        zustand.HotKeyPlay = stored;
+        FakeHotkeyService service;
+        service.answerLater = true;
+        service.heldElsewhere = QStringList{"F11"};
+        if (!desktopGives.isEmpty())
+            service.desktopChooses[stored] = desktopGives;
+        Hotkeys hotkeys(zustand, service);
+        int reports = 0;
+        hotkeys.Belegung_gemeldet = [&] { ++reports; };
+
+        hotkeys.Hotkey_initialisieren();
+        if (answered)
+            service.answer();
+        if (!changedTo.isEmpty())
+            zustand.HotKeyPlay = changedTo;
+
+        QCOMPARE(hotkeys.keyInUse(Hotkeys::kPlay), shown);
+        QCOMPARE(reports, answered ? 1 : 0);
+        QCOMPARE(hotkeys.keyInUse(Hotkeys::kRueck), QStringLiteral("F2"));
+    }
+
     void notAvailable_data() {
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<bool>("wayland");
@@ -188,15 +241,18 @@ private slots:
         QFETCH(QByteArray, display);
         QFETCH(bool, wayland);
         X11HotkeyService service(display, wayland);
+        QSignalSpy answers(&service, &HotkeyService::bound);
 
         QVERIFY(!service.available());
-        QVERIFY(!service.registerKey(Hotkeys::kPlay, XK_F4));
-        service.withdraw(Hotkeys::kPlay);
+        service.bind({{Hotkeys::kPlay, QStringLiteral("F4")}});
+
+        QCOMPARE(answers.size(), 1);
+        QVERIFY(answers.front().front().value<HotkeyService::Triggers>().empty());
     }
     void injectorWithoutDisplaySendsNothing() {
         XTestKeyInjector injector(":4711");
         QVERIFY(!injector.available());
-        injector.send(*PositionReference::Tastenfolge(QStringLiteral("83")));
+        injector.type(QStringLiteral("<<83>>"));
     }
 
     // The keys stay clear of F2 to F5, which the real program in the window tests holds.
@@ -276,7 +332,7 @@ private slots:
         OtherClient other;
         other.grab(XK_F11);
         X11HotkeyService service({}, false);
-        QVERIFY(!service.registerKey(Hotkeys::kStop, XK_F11));
+        QSignalSpy answers(&service, &HotkeyService::bound);
         Zustand zustand;
         assign(zustand, {"---", "F9", "F11", "---"});
         Hotkeys hotkeys(zustand, service);
@@ -288,27 +344,24 @@ private slots:
         press(QStringLiteral("F9"));
 
         QTRY_COMPARE(commands.called, QStringList{"play"});
+        // The answer came with the binding, and names only the key that was got.
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.front().front().value<HotkeyService::Triggers>(),
+                 (HotkeyService::Triggers{{Hotkeys::kPlay, QStringLiteral("F9")}}));
     }
 
-    void x11TypedReference_data() {
-        QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("typed");
-
-        QTest::newRow("second 83") << "83"
-                                   << "<<83>>";
-        QTest::newRow("every digit key") << "1234567890"
-                                         << "<<1234567890>>";
-    }
-    // With a German layout the keys give the angle brackets; no Shift stays down afterwards.
+    // With a German layout the keys give the angle brackets. A second text given while the first
+    // is still being typed follows it; the client sees no key twice at one instant (which it
+    // would take for auto-repeat), and no Shift stays down afterwards.
     void x11TypedReference() {
         if (!fixtures::DesktopSession::available())
             QSKIP("needs the test display (source scripts/testenv)");
-        QFETCH(QString, display);
-        QFETCH(QString, typed);
         fixtures::LayoutOnDisplay german(QStringLiteral("de"));
         QWidget window;
         auto* edit = new QLineEdit(&window);
         (new QVBoxLayout(&window))->addWidget(edit);
+        fixtures::KeyEventLog log;
+        edit->installEventFilter(&log);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -316,9 +369,23 @@ private slots:
         XTestKeyInjector injector;
         QVERIFY(injector.available());
 
-        injector.send(*PositionReference::Tastenfolge(display));
+        injector.type(*PositionReference::Verweis(QStringLiteral("83")));
+        injector.type(*PositionReference::Verweis(QStringLiteral("1234567890")));
 
-        QTRY_COMPARE(edit->text(), typed);
+        QTRY_COMPARE(edit->text(), QStringLiteral("<<83>><<1234567890>>"));
+        QCOMPARE(log.autoRepeats, 0);
+        QCOMPARE(log.sameInstant, 0);
+        QTRY_VERIFY(!OtherClient().shiftDown()); // the last release follows the last ">"
+    }
+    // A program that ends while it types lets go of the keys it holds.
+    void x11TypingCutShortLeavesNoShiftDown() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        {
+            XTestKeyInjector injector;
+            injector.type(QStringLiteral(">")); // Shift goes down at once, the rest is paced
+            QVERIFY(OtherClient().shiftDown());
+        }
         QVERIFY(!OtherClient().shiftDown());
     }
 };

@@ -186,8 +186,7 @@ private slots:
         emit rig.hotkeys->pressed(177);
         QVERIFY(rig.player->take().contains("Stop"));
         emit rig.hotkeys->pressed(178);
-        QCOMPARE(rig.keys->sent.size(), size_t(1));
-        QCOMPARE(rig.keys->sent.front().size(), size_t(12 + 2 * 1)); // "<<0>>"
+        QCOMPARE(rig.keys->typed, QStringList{"<<0>>"});
     }
 
     void tempoAndStepBackOnPauseAreWiredAndStored() {

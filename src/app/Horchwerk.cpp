@@ -77,6 +77,7 @@ void Horchwerk::connectCommands() {
     hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
     hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.Taste_Stop(); }); };
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
+    hotkeys_.Belegung_gemeldet = [this] { display_.Statusbar_aktualisieren(); };
 }
 
 // A pause by the user (pedal released in the tick, stop button or key, the player's own stop)

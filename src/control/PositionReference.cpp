@@ -1,49 +1,25 @@
-// The events name keys, not characters: "<" and ">" come out as such with a German layout.
+// The reference is text; the injector decides which keys give it on the desktop at hand.
 #include "PositionReference.h"
 
-namespace {
-
-void tap(std::vector<KeyEvent>& events, PhysicalKey key) {
-    events.push_back({key, true});
-    events.push_back({key, false});
-}
-
-std::optional<PhysicalKey> digitKey(QChar c) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-        return std::nullopt;
-    if (c == QLatin1Char('0'))
-        return PhysicalKey::Digit0;
-    return PhysicalKey(int(PhysicalKey::Digit1) + (c.unicode() - '1'));
-}
-
-} // namespace
-
-PositionReference::PositionReference(std::function<QString()> secondsText, KeyInjector& injector,
+PositionReference::PositionReference(KeyInjector& injector, std::function<QString()> secondsText,
                                      std::function<void()> beep)
-    : secondsText_(std::move(secondsText)), injector_(injector), beep_(std::move(beep)) {}
+    : injector_(injector), secondsText_(std::move(secondsText)), beep_(std::move(beep)) {}
 
-std::optional<std::vector<KeyEvent>> PositionReference::Tastenfolge(const QString& text) {
-    if (text.size() > kLaengsterText)
+std::optional<QString> PositionReference::Verweis(const QString& secondsText) {
+    if (secondsText.size() > kLaengsterText)
         return std::nullopt;
-    std::vector<KeyEvent> events;
-    tap(events, PhysicalKey::LessGreater);
-    tap(events, PhysicalKey::LessGreater);
-    for (const QChar c : text)
-        if (const auto key = digitKey(c))
-            tap(events, *key);
-    for (int i = 0; i < 2; ++i) {
-        events.push_back({PhysicalKey::LeftShift, true});
-        tap(events, PhysicalKey::LessGreater);
-        events.push_back({PhysicalKey::LeftShift, false});
-    }
-    return events;
+    QString reference = QStringLiteral("<<");
+    for (const QChar c : secondsText)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            reference += c;
+    return reference + QStringLiteral(">>");
 }
 
 void PositionReference::Taste_Index() {
-    const auto events = Tastenfolge(secondsText_());
-    if (!events)
+    const auto reference = Verweis(secondsText_ ? secondsText_() : QString());
+    if (!reference)
         return;
     if (beep_)
         beep_();
-    injector_.send(*events);
+    injector_.type(*reference);
 }

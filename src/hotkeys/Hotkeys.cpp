@@ -1,20 +1,9 @@
-// Key names are compared exactly: "F2" to "F12" bind a key; "---", "f5" or anything else none.
+// Key names go to the service as they are; which key a name means is the service's business.
 #include "Hotkeys.h"
 
-#include "platform/HotkeyService.h"
 #include "state/Zustand.h"
 
-#include <X11/keysym.h>
-#include <optional>
-
 namespace {
-
-std::optional<quint32> functionKeysym(const QString& name) {
-    for (int n = 2; n <= 12; ++n)
-        if (name == QLatin1Char('F') + QString::number(n))
-            return quint32(XK_F1 + (n - 1));
-    return std::nullopt;
-}
 
 void call(const std::function<void()>& command) {
     if (command)
@@ -26,25 +15,33 @@ void call(const std::function<void()>& command) {
 Hotkeys::Hotkeys(Zustand& zustand, HotkeyService& service) : zustand_(zustand), service_(service) {
     delivery_ = QObject::connect(&service, &HotkeyService::pressed,
                                  [this](int identifier) { Hotkey_Nachricht(identifier); });
+    answers_ = QObject::connect(&service, &HotkeyService::bound,
+                                [this](const HotkeyService::Triggers& triggers) {
+                                    triggers_ = triggers;
+                                    call(Belegung_gemeldet);
+                                });
 }
 
 Hotkeys::~Hotkeys() {
     QObject::disconnect(delivery_);
+    QObject::disconnect(answers_);
+}
+
+bool Hotkeys::isKeyName(const QString& name) {
+    for (int n = 2; n <= 12; ++n)
+        if (name == QLatin1Char('F') + QString::number(n))
+            return true;
+    return false;
 }
 
 void Hotkeys::Hotkey_initialisieren() {
-    const std::pair<int, const QString&> bindings[] = {{kRueck, zustand_.HotKeyRueck},
-                                                       {kPlay, zustand_.HotKeyPlay},
-                                                       {kStop, zustand_.HotKeyStop},
-                                                       {kIndex, zustand_.HotKeyIndex}};
-    // All earlier keys go first: a key moved from one command to another is still bound to the
-    // first while the second asks for it.
-    for (const auto& [identifier, name] : bindings)
-        service_.withdraw(identifier);
-    // A key that another program holds is simply not received; the others are bound all the same.
-    for (const auto& [identifier, name] : bindings)
-        if (const auto keysym = functionKeysym(name))
-            service_.registerKey(identifier, *keysym);
+    std::vector<HotkeyRequest> requests;
+    for (const int identifier : {kRueck, kPlay, kStop, kIndex}) {
+        const QString& name = *storedName(identifier);
+        requested_[identifier] = name;
+        requests.push_back({identifier, isKeyName(name) ? name : QString()});
+    }
+    service_.bind(requests);
 }
 
 void Hotkeys::Hotkey_Nachricht(int identifier) {
@@ -63,5 +60,32 @@ void Hotkeys::Hotkey_Nachricht(int identifier) {
         break;
     default:
         break;
+    }
+}
+
+QString Hotkeys::keyInUse(int identifier) const {
+    const QString* stored = storedName(identifier);
+    if (!stored)
+        return {};
+    const auto requested = requested_.find(identifier);
+    const auto reported = triggers_.find(identifier);
+    if (requested != requested_.end() && requested->second == *stored &&
+        reported != triggers_.end())
+        return reported->second;
+    return *stored;
+}
+
+const QString* Hotkeys::storedName(int identifier) const {
+    switch (identifier) {
+    case kRueck:
+        return &zustand_.HotKeyRueck;
+    case kPlay:
+        return &zustand_.HotKeyPlay;
+    case kStop:
+        return &zustand_.HotKeyStop;
+    case kIndex:
+        return &zustand_.HotKeyIndex;
+    default:
+        return nullptr;
     }
 }

@@ -1,11 +1,13 @@
 // Binds the four command keys named in the run state and turns their presses into the commands.
 #pragma once
 
+#include "platform/HotkeyService.h"
+
 #include <QMetaObject>
+#include <QString>
 #include <functional>
 
 struct Zustand;
-class HotkeyService;
 
 class Hotkeys {
 public:
@@ -14,7 +16,7 @@ public:
     static constexpr int kStop = 177;
     static constexpr int kIndex = 178;
 
-    // Presses that the service delivers go to Hotkey_Nachricht.
+    // Presses that the service delivers go to Hotkey_Nachricht; its answers to keyInUse.
     Hotkeys(Zustand& zustand, HotkeyService& service);
     ~Hotkeys();
     Hotkeys(const Hotkeys&) = delete;
@@ -25,14 +27,29 @@ public:
     std::function<void()> Taste_Play;
     std::function<void()> Taste_Stop;
     std::function<void()> Taste_Index;
+    // Called whenever the service has said which keys the commands got.
+    std::function<void()> Belegung_gemeldet;
 
-    // Binds HotKeyRueck, HotKeyPlay, HotKeyStop and HotKeyIndex; each command answers afterwards
-    // to the key it names and to no other.
+    // "F2" to "F12", compared exactly; "---", "f5" or anything else names no key.
+    static bool isKeyName(const QString& name);
+
+    // Binds HotKeyRueck, HotKeyPlay, HotKeyStop and HotKeyIndex in one request, in this order;
+    // each command answers afterwards to the key it got and to no other.
     void Hotkey_initialisieren();
     void Hotkey_Nachricht(int identifier);
 
+    // What to show for the command: the name stored in the run state, as soon as it changes;
+    // while it is the name last bound, the trigger the service reported for it, if any (X11
+    // reports the name itself; a desktop that asks the user may have chosen another key).
+    QString keyInUse(int identifier) const;
+
 private:
+    const QString* storedName(int identifier) const;
+
     Zustand& zustand_;
     HotkeyService& service_;
+    HotkeyService::Triggers triggers_;
+    std::map<int, QString> requested_; // the stored names at the last binding
     QMetaObject::Connection delivery_;
+    QMetaObject::Connection answers_;
 };

@@ -1,13 +1,25 @@
-// System-wide keys without modifiers: bound under a number, delivered as that number.
+// System-wide keys for a few commands: bound together by preferred key, answered with the
+// trigger each command got, and delivered as the command's number.
 #pragma once
 
 #include <QObject>
-#include <QtGlobal>
+#include <QString>
+#include <map>
+#include <vector>
+
+struct HotkeyRequest {
+    int identifier;       // what pressed() delivers for this command
+    QString preferredKey; // a key name such as "F4"; empty: this command wants no key
+};
 
 class HotkeyService : public QObject {
     Q_OBJECT
 
 public:
+    // identifier -> the trigger that reaches the command, as the desktop names it ("F4");
+    // a command that got no key is missing.
+    using Triggers = std::map<int, QString>;
+
     // What the window says once when available() is false.
     static constexpr const char* kNotAvailableGerman =
         "Systemweite Tasten sind auf diesem Desktop nicht verfügbar.";
@@ -18,14 +30,14 @@ public:
 
     // False where this desktop lets no program take keys system-wide; then nothing is bound.
     virtual bool available() const = 0;
-    // Binds the key with this X keysym to `identifier`, in place of the identifier's earlier key.
-    // False when the key is not received: another program holds it, another identifier has it,
-    // or the service is not available.
-    virtual bool registerKey(int identifier, quint32 keysym) = 0;
-    // The identifier's key is no longer received; nothing happens when it has none.
-    virtual void withdraw(int identifier) = 0;
+    // Replaces every earlier binding by these. The answer is one bound() signal: before this
+    // returns where the service decides by itself (X11), later where the desktop asks the user
+    // and may choose other keys. A key that another program holds, or that an earlier request in
+    // the list got, is not received. An unavailable service answers that nothing is bound.
+    virtual void bind(const std::vector<HotkeyRequest>& requests) = 0;
 
 signals:
+    void bound(const HotkeyService::Triggers& triggers);
     // A bound key went down (once per press, not for its auto-repeat), on the UI thread.
     void pressed(int identifier);
 };

@@ -1,34 +1,14 @@
-// Synthesised key presses for whichever program has the keyboard focus.
+// Typed text for whichever program has the keyboard focus.
 #pragma once
 
-#include <vector>
-
-// A key by its place on the keyboard, whatever the active layout prints on it.
-enum class PhysicalKey {
-    Digit1, // the digits of the main block, left to right
-    Digit2,
-    Digit3,
-    Digit4,
-    Digit5,
-    Digit6,
-    Digit7,
-    Digit8,
-    Digit9,
-    Digit0,
-    LessGreater, // the extra key beside the left Shift on 102-key keyboards ("<>" on German ones)
-    LeftShift,
-};
-
-struct KeyEvent {
-    PhysicalKey key;
-    bool press; // false: release
-
-    bool operator==(const KeyEvent&) const = default;
-};
+#include <QString>
 
 class KeyInjector {
 public:
     virtual ~KeyInjector() = default;
-    // Sends the events in order and at once; whether they arrive is not reported.
-    virtual void send(const std::vector<KeyEvent>& events) = 0;
+    // Types `text` as keys into the focused program: "<", ">" and the digits 0 to 9 at least.
+    // A text given while an earlier one is still being typed follows it, never mixed in.
+    // Characters the backend has no key for are left out; whether the keys arrive is not
+    // reported.
+    virtual void type(const QString& text) = 0;
 };

@@ -1,49 +1,58 @@
-// System-wide keys and typed keys that exist only in the test.
+// System-wide keys and typed text that exist only in the test.
 #pragma once
 
 #include "platform/HotkeyService.h"
 #include "platform/KeyInjector.h"
 
 #include <QStringList>
-#include <X11/keysym.h>
 #include <map>
 
-QString keyName(quint32 keysym) {
-    return QStringLiteral("F%1").arg(keysym - XK_F1 + 1);
-}
-
-// Binds keys as the X service does: one key per identifier, a key for one identifier only,
-// and no key that another program holds.
+// Binds keys as the X service does: a key for the first command that asks for it, and no key
+// that another program holds. Like a desktop portal it can also answer later (answerLater)
+// and give other keys than the ones asked for (desktopChooses).
 class FakeHotkeyService : public HotkeyService {
 public:
-    std::map<int, quint32> bound;
+    Triggers keys; // what each command answers to
     QStringList heldElsewhere;
+    std::map<QString, QString> desktopChooses; // preferred key -> the key the desktop gives
+    bool answerLater = false;
 
     bool available() const override { return true; }
-    bool registerKey(int identifier, quint32 keysym) override {
-        withdraw(identifier);
-        if (heldElsewhere.contains(keyName(keysym)))
-            return false;
-        for (const auto& [other, key] : bound)
-            if (key == keysym)
-                return false;
-        bound[identifier] = keysym;
-        return true;
+    void bind(const std::vector<HotkeyRequest>& requests) override {
+        keys.clear();
+        for (const HotkeyRequest& request : requests) {
+            const auto choice = desktopChooses.find(request.preferredKey);
+            const QString key =
+                choice != desktopChooses.end() ? choice->second : request.preferredKey;
+            if (key.isEmpty() || heldElsewhere.contains(key) || taken(key))
+                continue;
+            keys[request.identifier] = key;
+        }
+        if (!answerLater)
+            answer();
     }
-    void withdraw(int identifier) override { bound.erase(identifier); }
+    void answer() { emit bound(keys); }
 
     // "175 F2, 176 F4": what each command answers to.
     QString boundKeys() const {
-        QStringList keys;
-        for (const auto& [identifier, keysym] : bound)
-            keys << QString::number(identifier) + QLatin1Char(' ') + keyName(keysym);
-        return keys.join(QStringLiteral(", "));
+        QStringList list;
+        for (const auto& [identifier, key] : keys)
+            list << QString::number(identifier) + QLatin1Char(' ') + key;
+        return list.join(QStringLiteral(", "));
+    }
+
+private:
+    bool taken(const QString& key) const {
+        for (const auto& [identifier, other] : keys)
+            if (other == key)
+                return true;
+        return false;
     }
 };
 
 // Keeps what would have been typed.
 class FakeKeyInjector : public KeyInjector {
 public:
-    std::vector<std::vector<KeyEvent>> sent;
-    void send(const std::vector<KeyEvent>& events) override { sent.push_back(events); }
+    QStringList typed;
+    void type(const QString& text) override { typed << text; }
 };

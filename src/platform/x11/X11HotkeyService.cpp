@@ -54,29 +54,42 @@ bool X11HotkeyService::isWaylandSession() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-bool X11HotkeyService::registerKey(int identifier, quint32 keysym) {
-    withdraw(identifier);
-    if (!display_)
-        return false;
-    const unsigned keycode = XKeysymToKeycode(display_, keysym);
-    if (keycode == 0)
-        return false;
-    for (const auto& [other, taken] : keycodes_)
-        if (taken == keycode)
-            return false;
-    if (!grab(keycode))
-        return false;
-    keycodes_[identifier] = keycode;
-    return true;
+void X11HotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
+    // All earlier keys go first: a key moved from one command to another is still bound to the
+    // first while the second asks for it.
+    withdrawAll();
+    Triggers triggers;
+    if (display_)
+        for (const HotkeyRequest& request : requests)
+            if (const auto keycode = freeKeycode(request.preferredKey)) {
+                keycodes_[request.identifier] = *keycode;
+                triggers[request.identifier] = request.preferredKey;
+            }
+    emit bound(triggers);
 }
 
-void X11HotkeyService::withdraw(int identifier) {
-    const auto bound = keycodes_.find(identifier);
-    if (bound == keycodes_.end())
-        return;
-    ungrab(bound->second);
-    held_.erase(bound->second);
-    keycodes_.erase(bound);
+std::optional<unsigned> X11HotkeyService::freeKeycode(const QString& keyName) {
+    if (keyName.isEmpty())
+        return std::nullopt;
+    const KeySym keysym = XStringToKeysym(keyName.toLatin1().constData());
+    if (keysym == NoSymbol)
+        return std::nullopt;
+    const unsigned keycode = XKeysymToKeycode(display_, keysym);
+    if (keycode == 0)
+        return std::nullopt;
+    for (const auto& [other, taken] : keycodes_)
+        if (taken == keycode)
+            return std::nullopt;
+    if (!grab(keycode))
+        return std::nullopt;
+    return keycode;
+}
+
+void X11HotkeyService::withdrawAll() {
+    for (const auto& [identifier, keycode] : keycodes_)
+        ungrab(keycode);
+    keycodes_.clear();
+    held_.clear();
 }
 
 bool X11HotkeyService::grab(unsigned keycode) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <map>
+#include <optional>
 #include <set>
 
 struct _XDisplay;
@@ -23,10 +24,13 @@ public:
     static bool isWaylandSession();
 
     bool available() const override { return display_ != nullptr; }
-    bool registerKey(int identifier, quint32 keysym) override;
-    void withdraw(int identifier) override;
+    // Key names are X keysym names ("F4"); the answer comes before this returns.
+    void bind(const std::vector<HotkeyRequest>& requests) override;
 
 private:
+    // The keycode of a key name that no other identifier has and no other program holds.
+    std::optional<unsigned> freeKeycode(const QString& keyName);
+    void withdrawAll();
     bool grab(unsigned keycode);
     void ungrab(unsigned keycode);
     void readEvents();

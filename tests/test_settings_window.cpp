@@ -3,6 +3,7 @@
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/serial/PortNames.h"
+#include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeSerialLines.h"
@@ -56,6 +57,7 @@ private:
 struct Rig {
     FormRig main;
     Zustand& z = main.zustand;
+    SettingsChoices choices{z};
     TickWatch watch;
     WatchedSerialLines lines{watch};
     PortNames names;
@@ -81,9 +83,10 @@ struct Rig {
         auto d = std::make_unique<WatchedDialogs>(watch);
         dialogs = d.get();
         window = std::make_unique<TForm2>(
-            SettingsWindowLinks{
-                z, texte, pedal, tick, shell, [this] { main.display.Statusbar_aktualisieren(); },
-                [this] { ++registrations; }, [this] { return usbNote; }, std::move(d)},
+            SettingsWindowLinks{choices, texte, pedal, tick, shell,
+                                [this] { main.display.Statusbar_aktualisieren(); },
+                                [this] { ++registrations; }, [this] { return usbNote; },
+                                std::move(d)},
             &main.w.window);
         return *window;
     }

@@ -390,7 +390,9 @@ private slots:
         int stored = from;
         QSpinBox box;
         QAction slower, faster, normal;
-        TempoControl control(player, stored, box, slower, faster, normal);
+        TempoControl control(
+            player, stored, [&stored](int percent) { stored = percent; }, box, slower, faster,
+            normal);
         QCOMPARE(player.tempo(), from);
         if (command == QLatin1String("slower"))
             slower.trigger();
@@ -419,8 +421,10 @@ private slots:
         QSpinBox box;
         QAction slower, faster, normal;
         QMenu menu;
-        TempoControl control(player, tempo, box, slower, faster, normal);
-        PauseStepBackMenu stepMenu(menu, halfSeconds);
+        TempoControl control(
+            player, tempo, [&tempo](int percent) { tempo = percent; }, box, slower, faster, normal);
+        PauseStepBackMenu stepMenu(menu, halfSeconds,
+                                   [&halfSeconds](int amount) { halfSeconds = amount; });
         tempo = 70;
         halfSeconds = 3;
         control.restore();
@@ -456,8 +460,10 @@ private slots:
         QSpinBox box;
         QAction slower, faster, normal;
         QMenu menu;
-        TempoControl control(player, tempo, box, slower, faster, normal);
-        PauseStepBackMenu stepMenu(menu, halfSeconds);
+        TempoControl control(
+            player, tempo, [&tempo](int percent) { tempo = percent; }, box, slower, faster, normal);
+        PauseStepBackMenu stepMenu(menu, halfSeconds,
+                                   [&halfSeconds](int amount) { halfSeconds = amount; });
         Texte german;
         german.Texte_laden(QStringLiteral("Deutsch"));
         Texte texte = german;

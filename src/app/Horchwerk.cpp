@@ -42,16 +42,17 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
       hotkeys_(z_, *services_.hotkeys),
       session_({z_, texte_, *services_.dialogs, *services_.hotkeys, *services_.player, shown_,
                 display_, admission_, recentCommands_, store_, markers_, portNames_, pedal_,
-                usbPedals_, hotkeys_}) {
-    window_ = std::make_unique<TForm1>(MainWindowLinks{
-        z_, texte_, shown_, session_, *services_.player, *services_.dialogs, *services_.shell,
-        Windowsversion_lesen().combined(), z_.Tempo, z_.RuecksprungPause, z_, pedal_,
-        [this] { display_.Statusbar_aktualisieren(); },
-        [this] { hotkeys_.Hotkey_initialisieren(); },
-        [this] {
-            usbPedals_.rescan();
-            return usbPedalSearchNote(z_.sprache, usbPedals_.sightings());
-        }});
+                usbPedals_, hotkeys_}),
+      choices_(z_) {
+    window_ = std::make_unique<TForm1>(
+        MainWindowLinks{z_, texte_, shown_, session_, *services_.player, *services_.dialogs,
+                        *services_.shell, Windowsversion_lesen().combined(), choices_, pedal_,
+                        [this] { display_.Statusbar_aktualisieren(); },
+                        [this] { hotkeys_.Hotkey_initialisieren(); },
+                        [this] {
+                            usbPedals_.rescan();
+                            return usbPedalSearchNote(z_.sprache, usbPedals_.sightings());
+                        }});
     if (auto* dialogs = dynamic_cast<QtDialogs*>(services_.dialogs.get()))
         dialogs->setParent(window_.get());
     volume_ = std::make_unique<VolumeControl>(z_, window_->volumeLockTimer(),
@@ -115,7 +116,7 @@ void Horchwerk::connectWindow() {
             updater_->DownLoadNewVersion1Click();
     });
     QObject::connect(w, &TForm1::languageChosen, w, [this](const QString& sprache) {
-        z_.sprache = sprache;
+        choices_.setSprache(sprache);
         window_->Beschriftungen();
     });
     QObject::connect(w, &TForm1::dropped, w,

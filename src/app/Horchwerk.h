@@ -19,6 +19,7 @@
 #include "pedal/PedalInputs.h"
 #include "pedal/UsbPedals.h"
 #include "platform/serial/PortNames.h"
+#include "settings/SettingsChoices.h"
 #include "settings/SettingsStore.h"
 #include "state/Zustand.h"
 
@@ -69,6 +70,7 @@ private:
     PositionReference reference_;
     Hotkeys hotkeys_;
     Session session_;
+    SettingsChoices choices_;
     std::unique_ptr<TForm1> window_;
     std::unique_ptr<VolumeControl> volume_;
     std::unique_ptr<Updater> updater_;

@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-struct Zustand;
+class SettingsChoices;
 class QComboBox;
 
 // The four assignment boxes: filled from Tastenliste, showing the key names of the run state, and
@@ -13,7 +13,7 @@ class QComboBox;
 class KeyAssignmentBoxes {
 public:
     // Boxes in the order rewind, play, stop, position reference.
-    KeyAssignmentBoxes(Zustand& zustand, const std::array<QComboBox*, 4>& boxes,
+    KeyAssignmentBoxes(SettingsChoices& choices, const std::array<QComboBox*, 4>& boxes,
                        std::function<void()> Statusbar_aktualisieren);
 
     // Each box lists Tastenliste afresh; then ComboBoxAnzeigen.
@@ -27,7 +27,7 @@ public:
     bool tastengeaendert() const { return tastengeaendert_; }
 
 private:
-    Zustand& zustand_;
+    SettingsChoices& choices_;
     std::array<QComboBox*, 4> boxes_;
     std::function<void()> statusbar_;
     bool tastengeaendert_ = false;

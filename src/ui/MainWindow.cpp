@@ -5,6 +5,7 @@
 #include "control/Session.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
+#include "settings/SettingsChoices.h"
 #include "settings/WindowPlacement.h"
 #include "state/Zustand.h"
 #include "ui/DiagnosticView.h"
@@ -38,10 +39,13 @@ TForm1::TForm1(MainWindowLinks links, QWidget* parent)
     ui_.setupUi(this);
     panels_ = std::make_unique<StatusPanels>(*ui_.StatusBar1);
     binding_ = std::make_unique<MainDisplayBinding>(links_.display, ui_, *panels_);
-    tempo_ = std::make_unique<TempoControl>(links_.player, links_.tempo, *ui_.SpinEdit1,
-                                            *ui_.Langsamer1, *ui_.Schneller1, *ui_.NormalesTempo1);
-    pauseStepBackMenu_ =
-        std::make_unique<PauseStepBackMenu>(*ui_.RuecksprungPause1, links_.pauseStepBack);
+    SettingsChoices& choices = links_.choices;
+    tempo_ = std::make_unique<TempoControl>(
+        links_.player, links_.zustand.Tempo, [&choices](int percent) { choices.setTempo(percent); },
+        *ui_.SpinEdit1, *ui_.Langsamer1, *ui_.Schneller1, *ui_.NormalesTempo1);
+    pauseStepBackMenu_ = std::make_unique<PauseStepBackMenu>(
+        *ui_.RuecksprungPause1, links_.zustand.RuecksprungPause,
+        [&choices](int halfSeconds) { choices.setRuecksprungPause(halfSeconds); });
     setUpPictures();
     connectControls();
     Timer1.setInterval(kTickMs);
@@ -91,7 +95,7 @@ void TForm1::FormDestroy() {
 // diagnostic view work through its controls.
 void TForm1::createSettingsWindow() {
     Form2 = std::make_unique<TForm2>(
-        SettingsWindowLinks{links_.settingsState, links_.texte, links_.pedal, Timer1, links_.shell,
+        SettingsWindowLinks{links_.choices, links_.texte, links_.pedal, Timer1, links_.shell,
                             links_.Statusbar_aktualisieren, links_.Hotkey_initialisieren,
                             links_.usbPedalSearch, nullptr},
         this);

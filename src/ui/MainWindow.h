@@ -13,6 +13,7 @@ struct Zustand;
 class Texte;
 class MainDisplay;
 class Session;
+class SettingsChoices;
 class Dialogs;
 class Shell;
 class PedalDevice;
@@ -37,11 +38,8 @@ struct MainWindowLinks {
     audio::Player& player;
     Dialogs& dialogs;
     Shell& shell;
-    int winversion;     // the system's version, major × 10 + minor
-    int& tempo;         // the stored tempo in percent, which the tempo box keeps
-    int& pauseStepBack; // the stored step back on pause, which its menu keeps
-    // For the settings window, which works on the run state directly.
-    Zustand& settingsState;
+    int winversion;           // the system's version, major × 10 + minor
+    SettingsChoices& choices; // every change the window makes to the run state
     PedalDevice& pedal;
     std::function<void()> Statusbar_aktualisieren;
     std::function<void()> Hotkey_initialisieren;

@@ -9,8 +9,9 @@
 
 static_assert(PauseStepBack::kMaxHalfSeconds == 4, "one menu entry per half second up to 2 s");
 
-PauseStepBackMenu::PauseStepBackMenu(QMenu& menu, int& halfSeconds)
-    : menu_(menu), halfSeconds_(halfSeconds) {
+PauseStepBackMenu::PauseStepBackMenu(QMenu& menu, const int& halfSeconds,
+                                     std::function<void(int)> store)
+    : menu_(menu), halfSeconds_(halfSeconds), store_(std::move(store)) {
     auto* group = new QActionGroup(&menu_);
     for (int i = 0; i < kEntries; ++i) {
         QAction* entry = menu_.addAction(QString());
@@ -18,7 +19,7 @@ PauseStepBackMenu::PauseStepBackMenu(QMenu& menu, int& halfSeconds)
         group->addAction(entry);
         entries_[size_t(i)] = entry;
         connections_[size_t(i)] =
-            QObject::connect(entry, &QAction::triggered, [this, i] { halfSeconds_ = i; });
+            QObject::connect(entry, &QAction::triggered, [this, i] { store_(i); });
     }
     restore();
 }
@@ -30,7 +31,7 @@ PauseStepBackMenu::~PauseStepBackMenu() {
 
 void PauseStepBackMenu::restore() {
     if (halfSeconds_ < 0 || halfSeconds_ >= kEntries)
-        halfSeconds_ = 0;
+        store_(0);
     entries_[size_t(halfSeconds_)]->setChecked(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QMetaObject>
 #include <array>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -10,8 +11,9 @@ class Texte;
 
 class PauseStepBackMenu {
 public:
-    // Fills `menu` with five exclusive entries; choosing one writes `halfSeconds` (0 to 4).
-    PauseStepBackMenu(QMenu& menu, int& halfSeconds);
+    // Fills `menu` with five exclusive entries showing `halfSeconds` (0 to 4); choosing one hands
+    // its amount to `store`.
+    PauseStepBackMenu(QMenu& menu, const int& halfSeconds, std::function<void(int)> store);
     ~PauseStepBackMenu();
     PauseStepBackMenu(const PauseStepBackMenu&) = delete;
     PauseStepBackMenu& operator=(const PauseStepBackMenu&) = delete;
@@ -24,7 +26,8 @@ private:
     static constexpr int kEntries = 5;
 
     QMenu& menu_;
-    int& halfSeconds_;
+    const int& halfSeconds_;
+    std::function<void(int)> store_;
     std::array<QAction*, kEntries> entries_{};
     std::array<QMetaObject::Connection, kEntries> connections_;
 };

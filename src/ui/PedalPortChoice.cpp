@@ -5,6 +5,7 @@
 #include "pedal/PedalDevice.h"
 #include "pedal/PortNameRule.h"
 #include "platform/Dialogs.h"
+#include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
 #include "ui/SettingsWindowTexts.h"
 
@@ -37,16 +38,16 @@ private:
 
 } // namespace
 
-PedalPortChoice::PedalPortChoice(Zustand& zustand, PedalDevice& pedal, QTimer& tick,
+PedalPortChoice::PedalPortChoice(SettingsChoices& choices, PedalDevice& pedal, QTimer& tick,
                                  Dialogs& dialogs, const Texte& texte, QComboBox& box,
                                  std::function<QString()> usbSearch)
-    : zustand_(zustand), pedal_(pedal), tick_(tick), dialogs_(dialogs), texte_(texte), box_(box),
-      usbSearch_(std::move(usbSearch)) {}
+    : choices_(choices), zustand_(choices.zustand()), pedal_(pedal), tick_(tick), dialogs_(dialogs),
+      texte_(texte), box_(box), usbSearch_(std::move(usbSearch)) {}
 
 void PedalPortChoice::ComboBox1Change() {
     if (zustand_.portoffen)
         pedal_.portclose();
-    zustand_.pedalport = portNameOrEmpty(box_.currentText());
+    choices_.setPedalport(portNameOrEmpty(box_.currentText()));
     box_.setEditText(zustand_.pedalport);
     if (!zustand_.pedalport.isEmpty())
         openChosenPort();
@@ -55,7 +56,7 @@ void PedalPortChoice::ComboBox1Change() {
 void PedalPortChoice::SpeedButton1Click() {
     const TickPause pause(tick_);
     pedal_.portclose();
-    zustand_.pedalport.clear();
+    choices_.setPedalport(QString());
     pedal_.pvt();
     const QString usbNote = usbSearch_ ? usbSearch_() : QString();
     if (zustand_.pedalport.isEmpty()) {
@@ -72,7 +73,7 @@ void PedalPortChoice::SpeedButton1Click() {
 // cannot be opened stays chosen, and the user learns why the pedal is silent.
 void PedalPortChoice::openChosenPort() {
     if (pedal_.portopen(zustand_.pedalport))
-        zustand_.pedalgefunden = true;
+        choices_.setPedalGefunden();
     else
         dialogs_.showError(portNotOpenedMessage(zustand_.sprache, zustand_.pedalport));
 }

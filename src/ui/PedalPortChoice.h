@@ -5,6 +5,7 @@
 #include <functional>
 
 struct Zustand;
+class SettingsChoices;
 class Dialogs;
 class PedalDevice;
 class QComboBox;
@@ -16,7 +17,7 @@ class Texte;
 class PedalPortChoice {
 public:
     // `usbSearch` looks for USB units too and returns what the user should hear of them.
-    PedalPortChoice(Zustand& zustand, PedalDevice& pedal, QTimer& tick, Dialogs& dialogs,
+    PedalPortChoice(SettingsChoices& choices, PedalDevice& pedal, QTimer& tick, Dialogs& dialogs,
                     const Texte& texte, QComboBox& box, std::function<QString()> usbSearch);
 
     // The user typed, pasted or picked a text in the box.
@@ -27,7 +28,8 @@ public:
 private:
     void openChosenPort();
 
-    Zustand& zustand_;
+    SettingsChoices& choices_;
+    const Zustand& zustand_;
     PedalDevice& pedal_;
     QTimer& tick_;
     Dialogs& dialogs_;

@@ -5,6 +5,7 @@
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/Shell.h"
+#include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
 #include "ui/PedalPicture.h"
 #include "ui/QtDialogs.h"
@@ -64,13 +65,14 @@ QPoint besideMainWindow(const QRect& mainFrame, const QSize& own, const QRect& s
 }
 
 TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
-    : QWidget(mainWindow, kWindowFlags), zustand_(links.zustand), texte_(links.texte),
-      shell_(links.shell), hotkeyInitialisieren_(std::move(links.Hotkey_initialisieren)),
+    : QWidget(mainWindow, kWindowFlags), choices_(links.choices), zustand_(links.choices.zustand()),
+      texte_(links.texte), shell_(links.shell),
+      hotkeyInitialisieren_(std::move(links.Hotkey_initialisieren)),
       dialogs_(withDefault(std::move(links.dialogs), this)),
-      keys_(links.zustand,
+      keys_(links.choices,
             {setUp(ui_, this).ComboBox2, ui_.ComboBox3, ui_.ComboBox4, ui_.ComboBox5},
             std::move(links.Statusbar_aktualisieren)),
-      port_(links.zustand, links.pedal, links.tick, *dialogs_, links.texte, *ui_.ComboBox1,
+      port_(links.choices, links.pedal, links.tick, *dialogs_, links.texte, *ui_.ComboBox1,
             links.usbPedalSearch) {
     setFont(narrowFont(font()));
     // Typing goes through the port rule character by character; a completer would fight it.
@@ -150,23 +152,23 @@ void TForm2::FormActivate() {
 void TForm2::Beschriftungen() {
     applySettingsWindowTexts(texte_, *this, ui_);
     ui_.km->hide();
-    zustand_.kompatibel = true;
+    choices_.setKompatibel(true);
 }
 
 void TForm2::ScrollBar1Change() {
-    zustand_.Ruecksprung = ui_.ScrollBar1->value();
+    choices_.setRuecksprung(ui_.ScrollBar1->value());
     ui_.Label5->setText(rewind_step::label(zustand_.Ruecksprung));
     keys_.ComboBoxAnzeigen();
 }
 
 void TForm2::Button1Click() {
     hide();
-    zustand_.pedalport = ui_.ComboBox1->currentText();
-    zustand_.Ruecksprung = ui_.ScrollBar1->value();
-    zustand_.pedalschalter = ui_.RadioButton4->isChecked();
-    zustand_.wiederladen = ui_.CheckBox2->isChecked();
-    zustand_.markeladen = ui_.CheckBox3->isChecked();
-    zustand_.markespeichern = ui_.CheckBox4->isChecked();
+    choices_.setPedalport(ui_.ComboBox1->currentText());
+    choices_.setRuecksprung(ui_.ScrollBar1->value());
+    choices_.setPedalschalter(ui_.RadioButton4->isChecked());
+    choices_.setWiederladen(ui_.CheckBox2->isChecked());
+    choices_.setMarkeladen(ui_.CheckBox3->isChecked());
+    choices_.setMarkespeichern(ui_.CheckBox4->isChecked());
     if (keys_.tastengeaendert() && hotkeyInitialisieren_)
         hotkeyInitialisieren_();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 struct Zustand;
+class SettingsChoices;
 class Texte;
 class PedalDevice;
 class Shell;
@@ -26,7 +27,7 @@ QPoint besideMainWindow(const QRect& mainFrame, const QSize& own, const QRect& s
 // What the settings window works on; everything but `dialogs` belongs to the main window and
 // outlives the settings window.
 struct SettingsWindowLinks {
-    Zustand& zustand;
+    SettingsChoices& choices; // the run state, read through it and changed only by it
     const Texte& texte;
     PedalDevice& pedal;
     QTimer& tick;
@@ -67,7 +68,8 @@ private:
     void connectControls();
 
     Ui::TForm2 ui_;
-    Zustand& zustand_;
+    SettingsChoices& choices_;
+    const Zustand& zustand_;
     const Texte& texte_;
     Shell& shell_;
     std::function<void()> hotkeyInitialisieren_;

@@ -20,10 +20,10 @@ int stepUp(int percent) {
 
 } // namespace
 
-TempoControl::TempoControl(audio::Player& player, int& stored, QSpinBox& box, QAction& slower,
-                           QAction& faster, QAction& normal)
-    : player_(player), stored_(stored), box_(box), slower_(slower), faster_(faster),
-      normal_(normal) {
+TempoControl::TempoControl(audio::Player& player, const int& stored, std::function<void(int)> store,
+                           QSpinBox& box, QAction& slower, QAction& faster, QAction& normal)
+    : player_(player), stored_(stored), store_(std::move(store)), box_(box), slower_(slower),
+      faster_(faster), normal_(normal) {
     box_.setRange(audio::kMinTempo, audio::kMaxTempo);
     box_.setSingleStep(kStep);
     box_.setSuffix(QStringLiteral(" %"));
@@ -45,7 +45,7 @@ TempoControl::~TempoControl() {
 
 void TempoControl::setTempo(int percent) {
     player_.setTempo(percent);
-    stored_ = player_.tempo();
+    store_(player_.tempo());
     const QSignalBlocker quiet(box_);
     box_.setValue(stored_);
     showLimits();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -16,9 +17,10 @@ public:
     static constexpr int kStep = 5;
 
     // `stored` is the percent the settings keep as "Tempo": the player takes it now and at
-    // restore(), and it follows every change. The spin box gets its range, step and unit here.
-    TempoControl(audio::Player& player, int& stored, QSpinBox& box, QAction& slower,
-                 QAction& faster, QAction& normal);
+    // restore(), and `store` hands it every change. The spin box gets its range, step and unit
+    // here.
+    TempoControl(audio::Player& player, const int& stored, std::function<void(int)> store,
+                 QSpinBox& box, QAction& slower, QAction& faster, QAction& normal);
     ~TempoControl();
     TempoControl(const TempoControl&) = delete;
     TempoControl& operator=(const TempoControl&) = delete;
@@ -38,7 +40,8 @@ private:
     void showLimits();
 
     audio::Player& player_;
-    int& stored_;
+    const int& stored_;
+    std::function<void(int)> store_;
     QSpinBox& box_;
     QAction& slower_;
     QAction& faster_;

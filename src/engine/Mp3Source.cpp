@@ -18,6 +18,8 @@ namespace {
 // frames at low bit rates) and the overlap and synthesis filter state.
 constexpr double kPrerollSeconds = 0.3;
 constexpr int kMinPrerollFrames = 10;
+// Frames read at the start without a single decoded one before the file counts as broken.
+constexpr int kPacketsBeforeGivingUp = 64;
 
 std::unique_ptr<FrameDecoder> makeDecoder(const Mp3FrameIndex& index, int channels) {
     AVCodecParameters* parameters = avcodec_parameters_alloc();
@@ -26,7 +28,8 @@ std::unique_ptr<FrameDecoder> makeDecoder(const Mp3FrameIndex& index, int channe
     parameters->sample_rate = index.sampleRate();
     av_channel_layout_default(&parameters->ch_layout, channels);
     try {
-        auto decoder = std::make_unique<FrameDecoder>(parameters);
+        // Our packets count in samples.
+        auto decoder = std::make_unique<FrameDecoder>(parameters, 1, index.sampleRate());
         avcodec_parameters_free(&parameters);
         return decoder;
     } catch (...) {
@@ -52,6 +55,8 @@ Mp3Source::Mp3Source(const QString& path, Mp3FrameIndex index)
         throw PlayerError("The file could not be read.");
     setDecoder(makeDecoder(index_, channelsOf(file_, index_)));
     setLength(index_.lengthFrames());
+    if (!decodesWithin(kPacketsBeforeGivingUp))
+        throw PlayerError("The audio in this file cannot be decoded.");
     seek(0);
 }
 
@@ -75,6 +80,7 @@ bool Mp3Source::nextPacket(AVPacket* packet) {
     }
     packet->pts = qint64(nextFrame_) * index_.samplesPerFrame() - index_.startSkip();
     packet->dts = packet->pts;
+    packet->duration = index_.samplesPerFrame();
     ++nextFrame_;
     return true;
 }

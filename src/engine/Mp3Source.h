@@ -16,7 +16,7 @@ public:
 protected:
     void rewindPackets(qint64 frame) override;
     bool nextPacket(AVPacket* packet) override;
-    qint64 chunkStart(const DecodedChunk& chunk) const override { return chunk.pts; }
+    qint64 framesAt(qint64 pts) const override { return pts; }
 
 private:
     QFile file_;

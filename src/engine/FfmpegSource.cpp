@@ -27,10 +27,12 @@ constexpr double kSpeechPrerollSeconds = 1.5;
 constexpr int kPacketsBeforeGivingUp = 64;
 // Chunks decoded at the start to learn the chunk grid.
 constexpr int kCalibrationChunks = 48;
+constexpr size_t kOriginVotes = 9;
 // Packets decoded near the end to measure the length; more means the demuxer could not seek.
 constexpr int kMeasurePackets = 4096;
-// Bytes one packet read may skip (junk, a sparse hole) before the reader gives up there.
-constexpr qint64 kMaxBytesPerRead = 64LL << 20;
+// Bytes one packet read may pass (junk, a sparse hole) before the reader gives up there; a
+// camera film interleaves well under this much picture between two audio packets.
+constexpr qint64 kMaxBytesPerRead = 16LL << 20;
 // Timestamps that stray this far (Ogg keeps them uneven by up to 448) are still no gap.
 constexpr qint64 kMinSlack = 512;
 constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max() / 4;
@@ -152,8 +154,9 @@ void FfmpegSource::calibrate() {
     origin_ = 0;
     std::vector<qint64> offsets;
     qint64 before = 0;
+    // The first few chunks vote, so neither a stray timestamp nor a jump further on moves it.
     for (const auto& chunk : out) {
-        if (chunk.pts != AV_NOPTS_VALUE)
+        if (chunk.pts != AV_NOPTS_VALUE && offsets.size() < kOriginVotes)
             offsets.push_back(framesAt(chunk.pts) - before);
         before += chunk.frames();
     }

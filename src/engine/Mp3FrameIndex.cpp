@@ -16,6 +16,9 @@ constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {110
 // Offsets are kept in 32 bits (a 4 GB dictation does not exist); frames beyond are not indexed.
 constexpr qint64 kLargestOffset = std::numeric_limits<quint32>::max();
 constexpr qint64 kMaxFrameBytes = 2881; // MPEG-1 layer III, 320 kbit/s at 32 kHz, padded
+// Bytes searched for the first frame after the ID3v2 tag, and for the next one after junk.
+constexpr qint64 kMaxLeadingJunk = 64 * 1024;
+constexpr qint64 kMaxJunkBetweenFrames = 4 * 1024 * 1024;
 // What the layer III decoder adds in front of the signal, beyond the encoder's own delay.
 constexpr int kDecoderDelay = 528 + 1;
 
@@ -44,6 +47,21 @@ public:
                 return nullptr;
         }
         return buffer_.data() + (pos - start_);
+    }
+
+    // The first byte 0xFF (a possible frame start) from `pos` on, before `limit`; -1 if none.
+    qint64 nextSync(qint64 pos, qint64 limit) {
+        limit = std::min(limit, size_);
+        while (pos < limit) {
+            const qint64 n = std::min(kChunk, limit - pos);
+            const unsigned char* p = at(pos, int(std::min<qint64>(n, size_ - pos)));
+            if (!p)
+                return -1;
+            if (const void* hit = std::memchr(p, 0xFF, size_t(n)))
+                return pos + (static_cast<const unsigned char*>(hit) - p);
+            pos += n;
+        }
+        return -1;
     }
 
 private:
@@ -110,11 +128,21 @@ bool Mp3FrameIndex::build(const QString& path) {
                (q && std::memcmp(q, "TAG", 3) == 0);
     };
 
-    qint64 pos = id3v2Size(bytes);
+    // The next confirmed frame within `limit` bytes (of the stream `expected` when given).
+    auto findFrame = [&](qint64 from, qint64 limit, Mp3FrameHeader& h,
+                         const Mp3FrameHeader* expected) {
+        for (qint64 at = bytes.nextSync(from, from + limit); at >= 0;
+             at = bytes.nextSync(at + 1, from + limit))
+            if (frameAt(at, h, expected))
+                return at;
+        return qint64(-1);
+    };
+
+    endsEarly_ = false;
     Mp3FrameHeader h;
-    while (pos + 4 <= bytes.size() && !frameAt(pos, h, nullptr))
-        ++pos;
-    if (pos + 4 > bytes.size())
+    // Whatever is not MP3 (an MP2, a WAV under the wrong name) is told apart within a few frames.
+    qint64 pos = findFrame(id3v2Size(bytes), kMaxLeadingJunk, h, nullptr);
+    if (pos < 0)
         return false;
     header_ = h;
 
@@ -126,7 +154,9 @@ bool Mp3FrameIndex::build(const QString& path) {
 
     qint64 xingFrames = xingFrames_;
     // Frames are rarely smaller than the first one; reserving up front avoids the doubling peak.
-    offsets_.reserve(size_t((bytes.size() - pos) / std::max(h.frameBytes, 1) + 16));
+    // Only what can be indexed counts, so a huge (or sparse) file asks for no huge table.
+    const qint64 indexable = std::min(bytes.size(), kLargestOffset) - pos;
+    offsets_.reserve(size_t(std::max<qint64>(indexable, 0) / std::max(h.frameBytes, 1) + 16));
     qint64 lastEnd = pos;
     while (pos + 4 <= bytes.size() && pos + kMaxFrameBytes <= kLargestOffset) {
         const unsigned char* p = bytes.at(pos, 4);
@@ -138,11 +168,23 @@ bool Mp3FrameIndex::build(const QString& path) {
             lastEnd = pos;
             continue;
         }
-        // Junk or a tag between frames: look for the next frame that is confirmed by its follower.
-        ++pos;
-        while (pos + 4 <= bytes.size() && !frameAt(pos, next, &header_))
-            ++pos;
+        // Another stream joined on (other rate or version) cannot go on this one: the usable
+        // file ends here, and says so.
+        if (frameAt(pos, next, nullptr)) {
+            endsEarly_ = true;
+            break;
+        }
+        // Junk or a tag between frames: look for the next frame that is confirmed by its
+        // follower, within a bounded stretch.
+        const qint64 found = findFrame(pos + 1, kMaxJunkBetweenFrames, next, &header_);
+        if (found < 0) {
+            endsEarly_ = pos + kMaxJunkBetweenFrames < bytes.size();
+            break;
+        }
+        pos = found;
     }
+    if (pos + kMaxFrameBytes > kLargestOffset && pos + 4 <= bytes.size())
+        endsEarly_ = true;
     if (offsets_.empty())
         return false;
     offsets_.push_back(quint32(lastEnd)); // the end of the last frame, not of trailing tags

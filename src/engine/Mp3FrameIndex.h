@@ -39,6 +39,9 @@ public:
     // decodedFrames().
     qint64 endSample() const { return endSample_; }
     qint64 lengthFrames() const { return endSample_ - startSkip_; }
+    // True when the file goes on beyond the indexed frames with something that cannot follow
+    // them (a joined stream at another rate, a long stretch of junk, more than 4 GB).
+    bool endsEarly() const { return endsEarly_; }
 
 private:
     void readInfoTag(const unsigned char* frame, int available, const Mp3FrameHeader& header,
@@ -51,6 +54,7 @@ private:
     qint64 xingFrames_ = 0;
     qint64 endPadding_ = 0;
     bool hasEncoderDelays_ = false;
+    bool endsEarly_ = false;
 };
 
 } // namespace audio

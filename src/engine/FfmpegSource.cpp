@@ -138,7 +138,6 @@ void FfmpegSource::calibrate() {
         if ((n >= kPacketsBeforeGivingUp && out.empty()) || !nextPacket(packet))
             break;
         if (firstPacket) {
-            dataStart_ = packet->pos;
             firstPacketPts_ = packet->pts != AV_NOPTS_VALUE          ? packet->pts
                               : stream->start_time != AV_NOPTS_VALUE ? stream->start_time
                                                                      : 0;
@@ -208,6 +207,8 @@ bool FfmpegSource::nextPacket(AVPacket* packet) {
         if (av_read_frame(format_, packet) < 0)
             return false;
         if (packet->stream_index == stream_) {
+            if (dataStart_ < 0)
+                dataStart_ = packet->pos;
             if (framesPerBlock_ > 0 && packet->pos >= dataStart_) {
                 const qint64 frames = (packet->pos - dataStart_) / blockBytes_ * framesPerBlock_;
                 packet->pts = packet->dts = firstPacketPts_ + toStreamTime(frames - origin_);

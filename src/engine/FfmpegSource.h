@@ -41,7 +41,7 @@ private:
     qint64 gridStep_ = 0;       // chunk sizes after the first are multiples of this ...
     qint64 gridPhase_ = 0;      // ... counted from here (the end of the first chunk)
     qint64 believableEnd_ = 0;
-    qint64 dataStart_ = 0;      // the first packet's byte position
+    qint64 dataStart_ = -1;     // the first packet's byte position
     qint64 blockBytes_ = 0;     // for block-aligned WAV data: the bytes of one block ...
     qint64 framesPerBlock_ = 0; // ... and the frames it decodes to
     double prerollSeconds_ = 0;

@@ -1,4 +1,5 @@
-// Frame walk over an MP3 file: one header read per frame, buffered, never decoding.
+// Frame walk over an MPEG audio file (MP3, and MP2 or MP1 too): one header read per frame,
+// buffered, never decoding.
 #include "Mp3FrameIndex.h"
 
 #include <QFile>
@@ -12,6 +13,12 @@ namespace {
 constexpr int kMpeg1Kbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,
                                 112, 128, 160, 192, 224, 256, 320, 0};
 constexpr int kMpeg2Kbps[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+constexpr int kMpeg1Layer2Kbps[16] = {0,   32,  48,  56,  64,  80,  96,  112,
+                                      128, 160, 192, 224, 256, 320, 384, 0};
+constexpr int kMpeg1Layer1Kbps[16] = {0,   32,  64,  96,  128, 160, 192, 224,
+                                      256, 288, 320, 352, 384, 416, 448, 0};
+constexpr int kMpeg2Layer1Kbps[16] = {0,   32,  48,  56,  64,  80,  96,  112,
+                                      128, 144, 160, 176, 192, 224, 256, 0};
 constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 // Offsets are kept in 32 bits (a 4 GB dictation does not exist); frames beyond are not indexed.
 constexpr qint64 kLargestOffset = std::numeric_limits<quint32>::max();
@@ -27,7 +34,7 @@ quint32 bigEndian32(const unsigned char* p) {
 }
 
 bool sameStream(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
-    return a.version == b.version && a.sampleRate == b.sampleRate;
+    return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
 }
 
 // Sequential reads through a file with a little look-ahead, so the walk needs no whole-file copy.
@@ -90,17 +97,29 @@ bool parseMp3Header(const unsigned char* p, Mp3FrameHeader& h) {
     const int layerBits = (p[1] >> 1) & 3;
     const int bitrateIndex = p[2] >> 4;
     const int rateIndex = (p[2] >> 2) & 3;
-    if (versionBits == 1 || layerBits != 1 || bitrateIndex == 0 || bitrateIndex == 15 ||
-        rateIndex == 3)
+    // Layers I and II exist for MPEG-1 and MPEG-2 only, not for the unofficial MPEG-2.5.
+    if (versionBits == 1 || layerBits == 0 || (versionBits == 0 && layerBits != 1) ||
+        bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
         return false;
     const bool mpeg1 = versionBits == 3;
     h.version = mpeg1 ? 1 : (versionBits == 2 ? 2 : 25);
+    h.layer = 4 - layerBits;
     h.sampleRate = kRates[mpeg1 ? 0 : (versionBits == 2 ? 1 : 2)][rateIndex];
     h.channels = (p[3] >> 6) == 3 ? 1 : 2;
-    const int kbps = mpeg1 ? kMpeg1Kbps[bitrateIndex] : kMpeg2Kbps[bitrateIndex];
     const int padding = (p[2] >> 1) & 1;
-    h.samplesPerFrame = mpeg1 ? 1152 : 576;
-    h.frameBytes = (mpeg1 ? 144 : 72) * kbps * 1000 / h.sampleRate + padding;
+    if (h.layer == 1) {
+        const int kbps = mpeg1 ? kMpeg1Layer1Kbps[bitrateIndex] : kMpeg2Layer1Kbps[bitrateIndex];
+        h.samplesPerFrame = 384;
+        h.frameBytes = (12 * kbps * 1000 / h.sampleRate + padding) * 4;
+    } else if (h.layer == 2) {
+        const int kbps = mpeg1 ? kMpeg1Layer2Kbps[bitrateIndex] : kMpeg2Kbps[bitrateIndex];
+        h.samplesPerFrame = 1152;
+        h.frameBytes = 144 * kbps * 1000 / h.sampleRate + padding;
+    } else {
+        const int kbps = mpeg1 ? kMpeg1Kbps[bitrateIndex] : kMpeg2Kbps[bitrateIndex];
+        h.samplesPerFrame = mpeg1 ? 1152 : 576;
+        h.frameBytes = (mpeg1 ? 144 : 72) * kbps * 1000 / h.sampleRate + padding;
+    }
     h.sideInfoBytes = mpeg1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
     return true;
 }
@@ -147,7 +166,8 @@ bool Mp3FrameIndex::build(const QString& path) {
     header_ = h;
 
     bool firstIsTag = false;
-    if (const unsigned char* first = bytes.at(pos, h.frameBytes))
+    const unsigned char* first = h.layer == 3 ? bytes.at(pos, h.frameBytes) : nullptr;
+    if (first)
         readInfoTag(first, h.frameBytes, h, firstIsTag);
     if (firstIsTag)
         pos += h.frameBytes;

@@ -24,7 +24,9 @@ constexpr int kPacketsBeforeGivingUp = 64;
 std::unique_ptr<FrameDecoder> makeDecoder(const Mp3FrameIndex& index, int channels) {
     AVCodecParameters* parameters = avcodec_parameters_alloc();
     parameters->codec_type = AVMEDIA_TYPE_AUDIO;
-    parameters->codec_id = AV_CODEC_ID_MP3;
+    parameters->codec_id = index.layer() == 1   ? AV_CODEC_ID_MP1
+                           : index.layer() == 2 ? AV_CODEC_ID_MP2
+                                                : AV_CODEC_ID_MP3;
     parameters->sample_rate = index.sampleRate();
     av_channel_layout_default(&parameters->ch_layout, channels);
     try {

@@ -43,7 +43,8 @@ const std::vector<Fixture>& familyFixtures() {
         {"amrNb", "sox: -t amr-nb", ".amr", 8000, false},
         // An MP3 under a name that does not say so goes the general way.
         {"mp3General", "lame: -b 64", ".dat", 44100, true},
-        // Bit-identical from the start; after a seek within about -90 dB (not yet exact).
+        // FFmpeg's MP2 decoder rounds to 16 bits with an error carried from frame to frame:
+        // after a seek the samples differ by at most one 16-bit step (-90 dB).
         {"mp2", "-ar 44100 -c:a mp2 -b:a 128k", ".mp2", 44100, false},
         {"flac", "-ar 44100 -c:a flac", ".flac", 44100, true},
         {"aiff", "-ar 22050 -c:a pcm_s16be", ".aiff", 22050, true},

@@ -78,34 +78,37 @@ QStringList speechLikeInput(int rate, double seconds) {
 }
 
 QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds) {
+    return make(dir.path(), fixture, seconds, 120000);
+}
+
+QString make(const QString& folder, const Fixture& fixture, double seconds, int timeoutMs) {
+    const QDir dir(folder);
     const QString path = dir.filePath(fixture.name + QString::number(seconds) + fixture.extension);
     if (QFile::exists(path))
         return path;
+    const QString part = dir.filePath("part-" + fixture.name + fixture.extension);
+    QFile::remove(part);
     QStringList args = speechLikeInput(fixture.rate, seconds);
-    const int colon = fixture.encode.indexOf(':');
+    bool made = false;
     if (fixture.encode.startsWith('-')) { // ffmpeg's own options
-        args += fixture.encode.split(' ');
-        args << path;
-        return ffmpeg(args) ? path : QString();
+        made = ffmpeg(args + fixture.encode.split(' ') + QStringList{part}, timeoutMs);
+    } else { // another encoder, from a plain WAV made first
+        const int colon = fixture.encode.indexOf(':');
+        const QString tool = fixture.encode.left(colon);
+        const QStringList options = fixture.encode.mid(colon + 1).split(' ', Qt::SkipEmptyParts);
+        const QString wav = part + ".source.wav";
+        QStringList toolArgs;
+        if (tool == "sox")
+            toolArgs = QStringList{wav} + options + QStringList{part};
+        else if (tool == "oggenc")
+            toolArgs = QStringList{"-Q"} + options + QStringList{"-o", part, wav};
+        else // opusenc, lame
+            toolArgs = QStringList{"--quiet"} + options + QStringList{wav, part};
+        made = ffmpeg(args + QStringList{"-c:a", "pcm_s16le", wav}, timeoutMs) &&
+               run(tool, toolArgs, timeoutMs);
+        QFile::remove(wav);
     }
-    // Another encoder: from a plain WAV made first.
-    const QString tool = fixture.encode.left(colon);
-    const QStringList options = fixture.encode.mid(colon + 1).split(' ', Qt::SkipEmptyParts);
-    const QString wav = path + ".source.wav";
-    if (!ffmpeg(args + QStringList{"-c:a", "pcm_s16le", wav}))
-        return {};
-    QStringList toolArgs;
-    if (tool == "sox")
-        toolArgs = QStringList{wav} + options + QStringList{path};
-    else if (tool == "oggenc")
-        toolArgs = QStringList{"-Q"} + options + QStringList{"-o", path, wav};
-    else if (tool == "opusenc")
-        toolArgs = QStringList{"--quiet"} + options + QStringList{wav, path};
-    else if (tool == "lame")
-        toolArgs = QStringList{"--quiet"} + options + QStringList{wav, path};
-    const bool made = run(tool, toolArgs, 120000);
-    QFile::remove(wav);
-    return made ? path : QString();
+    return made && QFile::rename(part, path) ? path : QString();
 }
 
 std::vector<float> referenceDecode(const QString& path) {

@@ -26,6 +26,10 @@ const std::vector<Fixture>& familyFixtures();
 
 // Makes the fixture's file in `dir` once and returns its path (empty on failure).
 QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds = 6.0);
+// The same in any folder, written under a temporary name first, so an interrupted run never
+// leaves half a file (the benchmark keeps its hour-long files between runs). -1 waits as long as
+// the encoder takes.
+QString make(const QString& folder, const Fixture& fixture, double seconds, int timeoutMs = -1);
 
 // Runs ffmpeg with the arguments; true on success. A timeout of -1 waits as long as it takes.
 bool ffmpeg(const QStringList& arguments, int timeoutMs = 120000);

@@ -423,6 +423,21 @@ void printTempoFigures(const QString& name, const TempoFigures& t, double cpuAt1
     out << "Targets (tempo): CPU <= 3 % at 50 % and 200 %, a change at the stretcher <= 50 ms\n";
 }
 
+void printFormatTable(const std::vector<Row>& rows, int minutes) {
+    out << "\nFiles of " << minutes << " minutes each:";
+    out << "\n| format | open to ready (ms) | jump to first sample, median / max (ms) | "
+           "alignment error (samples) | differing samples after jumps | largest difference (dB) | "
+           "lost or repeated in 100 pauses | differing after pauses | Length error (samples) | "
+           "runs of silence the file does not have | why not bit for bit |\n";
+    out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const Row& r : rows)
+        out << "| " << r.format << " | " << num(r.openMs) << " | " << num(r.jumpMedianMs) << " / "
+            << num(r.jumpMaxMs) << " | " << r.worstLag << " | " << r.differing << " | "
+            << (std::isinf(r.worstDb) ? QString("identical") : num(r.worstDb)) << " | "
+            << r.pauseLost << " | " << r.pauseDiff << " | " << r.lengthError << " | "
+            << r.silenceRuns << " | " << (r.note.isEmpty() ? QString("-") : r.note) << " |\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -459,7 +474,9 @@ int main(int argc, char** argv) {
     const QString dir =
         qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench");
     QDir().mkpath(dir);
-    const int minutes = args.size() > 1 ? args[1].toInt() : 60;
+    // --formats [MINUTES]: only the table of the families, from files of that length.
+    const bool formatsOnly = args.size() > 1 && args[1] == "--formats";
+    const int minutes = args.size() > 1 + formatsOnly ? args[1 + formatsOnly].toInt() : 60;
 
     std::vector<Row> rows;
     QString mp3;
@@ -472,6 +489,10 @@ int main(int argc, char** argv) {
         if (format.name == "MP3 CBR 64k")
             mp3 = path;
         rows.push_back(measure(format, path));
+    }
+    if (formatsOnly) {
+        printFormatTable(rows, minutes);
+        return 0;
     }
     const double cpu = cpuWhilePlaying(mp3, 10);
     const TempoFigures tempo = measureTempoFigures(mp3);
@@ -494,17 +515,7 @@ int main(int argc, char** argv) {
     child.waitForFinished(-1);
     const double peakMb = child.readAllStandardOutput().trimmed().toLong() / 1024.0;
 
-    out << "\n| format | open to ready (ms) | jump to first sample, median / max (ms) | "
-           "alignment error (samples) | differing samples after jumps | largest difference (dB) | "
-           "lost or repeated in 100 pauses | differing after pauses | Length error (samples) | "
-           "runs of silence the file does not have | why not bit for bit |\n";
-    out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
-    for (const Row& r : rows)
-        out << "| " << r.format << " | " << num(r.openMs) << " | " << num(r.jumpMedianMs) << " / "
-            << num(r.jumpMaxMs) << " | " << r.worstLag << " | " << r.differing << " | "
-            << (std::isinf(r.worstDb) ? QString("identical") : num(r.worstDb)) << " | "
-            << r.pauseLost << " | " << r.pauseDiff << " | " << r.lengthError << " | "
-            << r.silenceRuns << " | " << (r.note.isEmpty() ? QString("-") : r.note) << " |\n";
+    printFormatTable(rows, minutes);
     out << "\nCPU while playing MP3 CBR 64k: " << num(cpu, 2) << " % of one core\n";
     printTempoFigures("MP3 CBR 64k", tempo, cpu);
     out << "Peak memory with a 2-hour MP3 open and playing: " << num(peakMb) << " MB\n";

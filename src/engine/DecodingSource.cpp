@@ -20,12 +20,12 @@ constexpr int kAnchorVotes = 9;
 // stretch as silence, so no call decodes the whole file.
 constexpr int kPacketsPerRead = 256;
 
-qint64 median(std::vector<qint64> values) {
+} // namespace
+
+qint64 DecodingSource::median(std::vector<qint64> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
 }
-
-} // namespace
 
 DecodingSource::DecodingSource() : packet_(av_packet_alloc()) {}
 

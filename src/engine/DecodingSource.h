@@ -8,6 +8,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <vector>
 
 struct AVPacket;
 
@@ -54,6 +55,8 @@ protected:
     // `firstFrame` gets the anchor of the first chunk. Used to measure the length near the end.
     qint64 measureEnd(int packetBudget, qint64* firstFrame = nullptr);
 
+    // The middle value (of a non-empty list): an estimate that a few strays do not move.
+    static qint64 median(std::vector<qint64> values);
     // True when decoding from the start gives sound within the first `packets` packets.
     bool decodesWithin(int packets);
 

@@ -37,11 +37,6 @@ constexpr qint64 kMaxBytesPerRead = 16LL << 20;
 constexpr qint64 kMinSlack = 512;
 constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max() / 4;
 
-qint64 median(std::vector<qint64> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int FfmpegSource::stopLongRead(void* opaque) {

@@ -144,9 +144,10 @@ Match compare(const std::vector<float>& heard, const std::vector<float>& ref) {
     m.worstDb = worst > 0 ? 20 * std::log10(worst) : -INFINITY;
     if (m.differing > 0) {
         double best = INFINITY;
-        for (qint64 lag = -4096; lag <= 4096; ++lag) {
+        const qint64 range = std::min<qint64>(4096, qint64(n) / 4); // short windows at 8 kHz
+        for (qint64 lag = -range; lag <= range; ++lag) {
             double e = 0;
-            for (size_t i = 4096; i < n - 4096 && e < best; i += 7) {
+            for (size_t i = size_t(range); i < n - size_t(range) && e < best; i += 7) {
                 const double d = heard[i] - ref[size_t(qint64(i) + lag)];
                 e += d * d;
             }

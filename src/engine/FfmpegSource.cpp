@@ -25,7 +25,7 @@ constexpr double kPrerollSeconds = 0.3;
 constexpr double kSpeechPrerollSeconds = 1.5;
 // Packets read at the start without a single decoded frame before the file counts as broken.
 constexpr int kPacketsBeforeGivingUp = 64;
-// Chunks decoded at the start to learn the chunk grid.
+// Chunks decoded at the start to learn the chunk grid where timestamps are rounded.
 constexpr int kCalibrationChunks = 48;
 constexpr size_t kOriginVotes = 9;
 // Packets decoded near the end to measure the length; more means the demuxer could not seek.
@@ -128,8 +128,9 @@ void FfmpegSource::calibrate() {
     AVPacket* packet = av_packet_alloc();
     std::vector<DecodedChunk> out;
     bool firstPacket = true;
-    for (int n = 0; n < kPacketsBeforeGivingUp * 4 && out.size() < size_t(kCalibrationChunks);
-         ++n) {
+    // Exact timestamps need no grid: the chunks that vote on the origin are enough.
+    const size_t wanted = quantum_ > 1 ? size_t(kCalibrationChunks) : kOriginVotes;
+    for (int n = 0; n < kPacketsBeforeGivingUp * 4 && out.size() < wanted; ++n) {
         if ((n >= kPacketsBeforeGivingUp && out.empty()) || !nextPacket(packet))
             break;
         if (firstPacket) {

@@ -6,6 +6,7 @@
 #include "engine/Player.h"
 #include "support/AudioFixtures.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace audio;
@@ -106,6 +107,30 @@ private slots:
         QCOMPARE(longestFalseSilence(left.data(), reference.data(), all.frames()), qint64(0));
         QVERIFY(std::isinf(
             fixtures::largestDifferenceDb(left.data(), reference.data(), reference.size())));
+    }
+
+    // A camera film: pictures between the audio, and the index at the end of a file larger than
+    // what one packet read may pass. Seeking past the pictures and to the index costs no reading.
+    void aFilmWithItsIndexAtTheEndPlaysExactly() {
+        const QString path = dir_.filePath("film.mov");
+        QVERIFY(fixtures::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=100",
+                                  "-f", "lavfi", "-i", "sine=f=330:d=100:r=48000", "-c:v", "mpeg4",
+                                  "-c:a", "pcm_s16le", "-ac", "2", path}));
+        QVERIFY(QFileInfo(path).size() > 17 * 1024 * 1024);
+        const auto reference = fixtures::referenceDecode(path);
+        auto source = openMediaSource(path);
+        const qint64 length = qint64(reference.size());
+        QCOMPARE(source->lengthFrames(), length);
+        for (qint64 target : {length / 2 + 11, length - 3000}) {
+            source->seek(target);
+            SampleBlock block;
+            while (block.frames() < 2000 && source->read(block)) {
+            }
+            QCOMPARE(block.start, target);
+            const auto left = leftOf(block, 2000);
+            QVERIFY(std::isinf(
+                fixtures::largestDifferenceDb(left.data(), reference.data() + target, 2000)));
+        }
     }
 
     void seekToTheEndReadsNothing() {

@@ -42,7 +42,7 @@ constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max() / 4;
 int FfmpegSource::stopLongRead(void* opaque) {
     const auto* self = static_cast<const FfmpegSource*>(opaque);
     return self->format_ && self->format_->pb &&
-           avio_tell(self->format_->pb) - self->readStart_ > kMaxBytesPerRead;
+           self->format_->pb->bytes_read - self->readStart_ > kMaxBytesPerRead;
 }
 
 FfmpegSource::FfmpegSource(const QString& path) {
@@ -53,6 +53,7 @@ FfmpegSource::FfmpegSource(const QString& path) {
     format_->interrupt_callback = AVIOInterruptCB{stopLongRead, this};
     if (avformat_open_input(&format_, name.constData(), nullptr, nullptr) < 0)
         throw PlayerError("The file could not be read as audio.");
+    readStart_ = format_->pb ? format_->pb->bytes_read : 0;
     if (avformat_find_stream_info(format_, nullptr) < 0) {
         avformat_close_input(&format_);
         throw PlayerError("The file's format could not be recognised.");
@@ -100,7 +101,7 @@ qint64 FfmpegSource::snapToChunkGrid(qint64 frame) const {
 }
 
 void FfmpegSource::seekStream(qint64 frames) {
-    readStart_ = avio_tell(format_->pb);
+    readStart_ = format_->pb->bytes_read;
     // A decode from 0 starts at the very first packet, which may stand before 0 (priming).
     const qint64 target = frames <= 0 ? firstPacketPts_ : toStreamTime(frames);
     if (av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD) < 0)
@@ -199,7 +200,7 @@ void FfmpegSource::rewindPackets(qint64 frame) {
 
 bool FfmpegSource::nextPacket(AVPacket* packet) {
     for (;;) {
-        readStart_ = avio_tell(format_->pb);
+        readStart_ = format_->pb->bytes_read;
         if (av_read_frame(format_, packet) < 0)
             return false;
         if (packet->stream_index == stream_) {

@@ -45,7 +45,9 @@ private:
     qint64 blockBytes_ = 0;     // for block-aligned WAV data: the bytes of one block ...
     qint64 framesPerBlock_ = 0; // ... and the frames it decodes to
     double prerollSeconds_ = 0;
-    qint64 readStart_ = 0; // where the current packet read began, for its byte budget
+    // Bytes read before the current packet read or seek began, for its budget (seeking over
+    // bytes, as past a film's pictures or to an index at the end, costs nothing).
+    qint64 readStart_ = 0;
 };
 
 } // namespace audio

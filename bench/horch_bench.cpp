@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -28,36 +29,48 @@ namespace {
 
 struct Format {
     QString name;
-    QString options;
-    QString extension;
-    bool exact;
+    fixtures::Fixture fixture;
+    QString note; // why a family is compared within -40 dB instead of bit for bit
 };
 
-const QList<Format> kFormats = {
-    {"WAV 16 kHz mono", "-ar 16000 -c:a pcm_s16le", ".wav", true},
-    {"MP3 CBR 64k", "-ar 44100 -c:a libmp3lame -b:a 64k", ".mp3", true},
-    {"MP3 VBR Xing", "-ar 44100 -c:a libmp3lame -q:a 6", ".mp3", true},
-    {"MP3 VBR no Xing", "-ar 44100 -c:a libmp3lame -q:a 6 -write_xing 0", ".mp3", true},
-    {"WMA 64k", "-ar 44100 -c:a wmav2 -b:a 64k", ".wma", false},
-};
+// The classic dictation formats first, then every other family the player admits.
+QList<Format> benchFormats() {
+    QList<Format> list = {
+        {"WAV 16 kHz mono", {"wav16kMono", "-ar 16000 -c:a pcm_s16le", ".wav", 16000, true}, {}},
+        {"MP3 CBR 64k",
+         {"mp3Cbr64k", "-ar 44100 -c:a libmp3lame -b:a 64k", ".mp3", 44100, true},
+         {}},
+        {"MP3 VBR Xing",
+         {"mp3VbrXing", "-ar 44100 -c:a libmp3lame -q:a 6", ".mp3", 44100, true},
+         {}},
+        {"MP3 VBR no Xing",
+         {"mp3VbrNoXing", "-ar 44100 -c:a libmp3lame -q:a 6 -write_xing 0", ".mp3", 44100, true},
+         {}},
+        {"WMA 64k",
+         {"wma64k", "-ar 44100 -c:a wmav2 -b:a 64k", ".wma", 44100, false},
+         "noise bands from a generator a seek cannot rewind"},
+    };
+    const QMap<QString, QString> notes = {
+        {"opusOgg", "decoder state rebuilt by the pre-roll only nearly"},
+        {"opusWebm", "decoder state rebuilt by the pre-roll only nearly"},
+        {"amrNb", "decoder state rebuilt by the pre-roll only nearly"},
+        {"mp2", "16-bit rounding error carried across frames: 1 step after a seek"},
+    };
+    for (const auto& fixture : fixtures::familyFixtures())
+        list.push_back({fixture.name + " (" + fixture.extension.mid(1) + ")", fixture,
+                        notes.value(fixture.name)});
+    return list;
+}
 
 QTextStream out(stdout);
 
-// A voice-like hour, mono; written under a temporary name, so an interrupted run never leaves
-// half a fixture.
+// A voice-like hour, kept between runs.
 QString makeFixture(const QString& dir, const Format& format, int minutes) {
-    const QString path = dir + "/" + QString(format.name).replace(' ', '_') +
-                         QString("_%1min").arg(minutes) + format.extension;
-    if (QFile::exists(path))
-        return path;
-    out << "making " << path << " ..." << Qt::endl;
-    QStringList args = fixtures::speechLikeInput(44100, minutes * 60);
-    args += format.options.split(' ');
-    args << "-f" << (format.extension == ".wma" ? "asf" : format.extension.mid(1))
-         << path + ".part";
-    if (!fixtures::ffmpeg(args, -1) || !QFile::rename(path + ".part", path))
-        return {};
-    return path;
+    const QString path =
+        dir + "/" + format.fixture.name + QString::number(minutes * 60) + format.fixture.extension;
+    if (!QFile::exists(path))
+        out << "making " << path << " ..." << Qt::endl;
+    return fixtures::make(dir, format.fixture, minutes * 60);
 }
 
 // One continuous decode, keeping only the windows asked for.
@@ -113,23 +126,28 @@ struct Match {
     qint64 differing = 0;
     qint64 lag = 0;
     double worstDb = -INFINITY;
+    qint64 silenceRuns = 0; // runs of 32 or more zero samples where the reference has sound
 };
 
 Match compare(const std::vector<float>& heard, const std::vector<float>& ref) {
     Match m;
     const size_t n = std::min(heard.size(), ref.size());
     double worst = 0;
+    qint64 run = 0;
     for (size_t i = 0; i < n; ++i) {
         const double d = std::fabs(heard[i] - ref[i]);
         worst = std::max(worst, d);
         m.differing += d != 0;
+        run = heard[i] == 0.0f && ref[i] != 0.0f ? run + 1 : 0;
+        m.silenceRuns += run == 32;
     }
     m.worstDb = worst > 0 ? 20 * std::log10(worst) : -INFINITY;
     if (m.differing > 0) {
         double best = INFINITY;
-        for (qint64 lag = -4096; lag <= 4096; ++lag) {
+        const qint64 range = std::min<qint64>(4096, qint64(n) / 4); // short windows at 8 kHz
+        for (qint64 lag = -range; lag <= range; ++lag) {
             double e = 0;
-            for (size_t i = 4096; i < n - 4096 && e < best; i += 7) {
+            for (size_t i = size_t(range); i < n - size_t(range) && e < best; i += 7) {
                 const double d = heard[i] - ref[size_t(qint64(i) + lag)];
                 e += d * d;
             }
@@ -169,14 +187,16 @@ struct Row {
     double openMs = 0, jumpMedianMs = 0, jumpMaxMs = 0;
     qint64 worstLag = 0, differing = 0;
     double worstDb = -INFINITY;
-    qint64 pauseDiff = 0, pauseLost = 0, lengthError = 0;
+    qint64 pauseDiff = 0, pauseLost = 0, lengthError = 0, silenceRuns = 0;
     bool exact = true;
+    QString note;
 };
 
 Row measure(const Format& format, const QString& path) {
     Row row;
     row.format = format.name;
-    row.exact = format.exact;
+    row.exact = format.fixture.exact;
+    row.note = format.note;
     // Open to ready: Open() and until the first decoded frames wait in the queue.
     {
         std::vector<double> times;
@@ -239,6 +259,7 @@ Row measure(const Format& format, const QString& path) {
         row.differing += m.differing;
         row.worstLag = std::max(row.worstLag, std::abs(m.lag));
         row.worstDb = std::max(row.worstDb, m.worstDb);
+        row.silenceRuns += m.silenceRuns;
     }
     fast.tap.clear();
     fast.player.setPositionFrames(pauseStart);
@@ -250,7 +271,8 @@ Row measure(const Format& format, const QString& path) {
     const auto heard = left(fast.tap, 0);
     row.pauseLost = (fast.player.positionFrames() - pauseStart) - qint64(heard.size());
     const Match m = compare(heard, ref.windows[pauseStart]);
-    row.pauseDiff = format.exact ? m.differing : (m.worstDb > -40 ? m.differing : 0);
+    row.pauseDiff = row.exact ? m.differing : (m.worstDb > -40 ? m.differing : 0);
+    row.silenceRuns += m.silenceRuns;
     return row;
 }
 
@@ -402,6 +424,21 @@ void printTempoFigures(const QString& name, const TempoFigures& t, double cpuAt1
     out << "Targets (tempo): CPU <= 3 % at 50 % and 200 %, a change at the stretcher <= 50 ms\n";
 }
 
+void printFormatTable(const std::vector<Row>& rows, int minutes) {
+    out << "\nFiles of " << minutes << " minutes each:";
+    out << "\n| format | open to ready (ms) | jump to first sample, median / max (ms) | "
+           "alignment error (samples) | differing samples after jumps | largest difference (dB) | "
+           "lost or repeated in 100 pauses | differing after pauses | Length error (samples) | "
+           "runs of silence the file does not have | why not bit for bit |\n";
+    out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const Row& r : rows)
+        out << "| " << r.format << " | " << num(r.openMs) << " | " << num(r.jumpMedianMs) << " / "
+            << num(r.jumpMaxMs) << " | " << r.worstLag << " | " << r.differing << " | "
+            << (std::isinf(r.worstDb) ? QString("identical") : num(r.worstDb)) << " | "
+            << r.pauseLost << " | " << r.pauseDiff << " | " << r.lengthError << " | "
+            << r.silenceRuns << " | " << (r.note.isEmpty() ? QString("-") : r.note) << " |\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -438,11 +475,13 @@ int main(int argc, char** argv) {
     const QString dir =
         qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench");
     QDir().mkpath(dir);
-    const int minutes = args.size() > 1 ? args[1].toInt() : 60;
+    // --formats [MINUTES]: only the table of the families, from files of that length.
+    const bool formatsOnly = args.size() > 1 && args[1] == "--formats";
+    const int minutes = args.size() > 1 + formatsOnly ? args[1 + formatsOnly].toInt() : 60;
 
     std::vector<Row> rows;
     QString mp3;
-    for (const Format& format : kFormats) {
+    for (const Format& format : benchFormats()) {
         const QString path = makeFixture(dir, format, minutes);
         if (path.isEmpty()) {
             out << "could not make " << format.name << Qt::endl;
@@ -451,6 +490,10 @@ int main(int argc, char** argv) {
         if (format.name == "MP3 CBR 64k")
             mp3 = path;
         rows.push_back(measure(format, path));
+    }
+    if (formatsOnly) {
+        printFormatTable(rows, minutes);
+        return 0;
     }
     const double cpu = cpuWhilePlaying(mp3, 10);
     const TempoFigures tempo = measureTempoFigures(mp3);
@@ -473,15 +516,7 @@ int main(int argc, char** argv) {
     child.waitForFinished(-1);
     const double peakMb = child.readAllStandardOutput().trimmed().toLong() / 1024.0;
 
-    out << "\n| format | open to ready (ms) | jump to first sample, median / max (ms) | "
-           "alignment error (samples) | differing samples after jumps | largest difference (dB) | "
-           "lost or repeated in 100 pauses | differing after pauses | Length error (samples) |\n";
-    out << "|---|---|---|---|---|---|---|---|---|\n";
-    for (const Row& r : rows)
-        out << "| " << r.format << " | " << num(r.openMs) << " | " << num(r.jumpMedianMs) << " / "
-            << num(r.jumpMaxMs) << " | " << r.worstLag << " | " << r.differing << " | "
-            << (std::isinf(r.worstDb) ? QString("identical") : num(r.worstDb)) << " | "
-            << r.pauseLost << " | " << r.pauseDiff << " | " << r.lengthError << " |\n";
+    printFormatTable(rows, minutes);
     out << "\nCPU while playing MP3 CBR 64k: " << num(cpu, 2) << " % of one core\n";
     printTempoFigures("MP3 CBR 64k", tempo, cpu);
     out << "Peak memory with a 2-hour MP3 open and playing: " << num(peakMb) << " MB\n";
@@ -496,7 +531,8 @@ int main(int argc, char** argv) {
         << pedal.tickMs << " ms)\n";
     out << "Targets: pedal to sound <= one tick + 20 ms, start to window <= 250 ms, play to sound "
            "<= 20 ms, open <= 30 ms, jump <= 20 "
-           "ms, alignment 0, 0 differing (WMA <= -40 dB), "
-           "0 lost or repeated, Length exact, CPU <= 1 %, memory <= 40 MB\n";
+           "ms, alignment 0, 0 differing (a family with a reason given: <= -40 dB), "
+           "0 lost or repeated, Length exact, no run of silence the file does not have, "
+           "CPU <= 1 %, memory <= 40 MB\n";
     return 0;
 }

@@ -44,8 +44,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dictation player for typists, with foot pedal and function keys")
 # CPack puts the summary in front as the first line.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Horchwerk plays recorded dictations (WAV, MP3 and WMA files) for the typist who
-writes them down. Playback is driven by a foot pedal on a serial port or a USB
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Horchwerk plays recorded dictations (WAV, MP3 and WMA files, and M4A, AAC,
+MP4, MOV, 3GP, Opus, Ogg, WebM, FLAC, AMR, AIFF and MP2 from phones, messengers
+and cameras) for the typist who writes them down. Playback is driven by a foot pedal on a serial port or a USB
 serial adapter, or by system-wide function keys (F2 rewind, F4 play, F3 pause,
 F5 types the current position) that work while the word processor keeps the
 focus. It keeps a marker for each of the last five files.

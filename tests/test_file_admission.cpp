@@ -132,7 +132,9 @@ private slots:
         QTest::newRow("upper-case WAV") << "Brief.WAV" << true << true;
         QTest::newRow("mp3") << "Brief.mp3" << true << true;
         QTest::newRow("mixed-case wma") << "Brief.WmA" << true << true;
-        QTest::newRow("ogg") << "Brief.ogg" << true << false;
+        QTest::newRow("ogg") << "Brief.ogg" << true << true;
+        QTest::newRow("m4a") << "Brief.M4A" << true << true;
+        QTest::newRow("midi") << "Brief.mid" << true << false;
         QTest::newRow("no extension") << "Brief" << true << false;
         QTest::newRow("audio name, other extension") << "Brief.wav.txt" << true << false;
         QTest::newRow("dot only in the folder") << "Ordner.wav/Brief" << true << false;

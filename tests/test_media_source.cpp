@@ -1,11 +1,48 @@
-// Decoding and exact entry: lengths and every sample after a seek, against a continuous decode.
+// Decoding and exact entry: lengths and every sample after a seek, against a continuous decode,
+// for every family the player admits; and bounded work for damaged and hostile files.
+#include "engine/DecodingSource.h"
 #include "engine/MediaSource.h"
+#include "engine/Mp3FrameIndex.h"
 #include "engine/Player.h"
 #include "support/AudioFixtures.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace audio;
+
+namespace {
+
+const fixtures::Fixture& fixtureAt(int row) {
+    const auto& standard = fixtures::standardFixtures();
+    return row < int(standard.size()) ? standard[size_t(row)]
+                                      : fixtures::familyFixtures()[size_t(row) - standard.size()];
+}
+
+// The longest run of zero samples in `heard` where the reference at the same place has none.
+qint64 longestFalseSilence(const float* heard, const float* reference, qint64 count) {
+    qint64 run = 0, longest = 0;
+    for (qint64 i = 0; i < count; ++i) {
+        run = heard[i] == 0.0f && reference[i] != 0.0f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+std::vector<float> leftOf(const SampleBlock& block, qint64 frames) {
+    std::vector<float> left(size_t(std::max<qint64>(frames, 0)));
+    for (qint64 i = 0; i < frames; ++i)
+        left[size_t(i)] = block.samples[size_t(i) * 2];
+    return left;
+}
+
+void appendFile(const QString& to, const QString& from) {
+    QFile out(to), in(from);
+    QVERIFY(out.open(QIODevice::Append) && in.open(QIODevice::ReadOnly));
+    out.write(in.readAll());
+}
+
+} // namespace
 
 class MediaSourceTest : public QObject {
     Q_OBJECT
@@ -16,24 +53,26 @@ private slots:
     void lengthEqualsContinuousDecode_data() { fixtureRows(); }
     void lengthEqualsContinuousDecode() {
         QFETCH(int, row);
-        const QString path = fixtures::make(dir_, fixtures::standardFixtures()[size_t(row)]);
+        const QString path = fixtures::make(dir_, fixtureAt(row));
         QVERIFY(!path.isEmpty());
         const auto reference = fixtures::referenceDecode(path);
         auto source = openMediaSource(path);
         QCOMPARE(source->lengthFrames(), qint64(reference.size()));
     }
 
-    // Reads on from several targets and compares with the reference from the same sample.
+    // Reads on from several targets and compares with the reference from the same sample. The
+    // last targets fall into the last decoder frame, and 0 comes again after the others: a start
+    // from 0 must decode the priming as a continuous decode does.
     void seekLandsOnTheExactSample_data() { fixtureRows(); }
     void seekLandsOnTheExactSample() {
         QFETCH(int, row);
-        const auto& fixture = fixtures::standardFixtures()[size_t(row)];
+        const auto& fixture = fixtureAt(row);
         const QString path = fixtures::make(dir_, fixture);
         const auto reference = fixtures::referenceDecode(path);
         auto source = openMediaSource(path);
         const qint64 length = qint64(reference.size());
         for (qint64 target : {qint64(0), qint64(1), qint64(577), qint64(1234), length / 3,
-                              length / 2 + 4097, length - 3000}) {
+                              length / 2 + 4097, length - 3000, length - 700, qint64(0)}) {
             source->seek(target);
             SampleBlock block;
             while (block.frames() < 4000 && source->read(block)) {
@@ -41,9 +80,7 @@ private slots:
             QCOMPARE(block.start, target);
             const qint64 n = std::min<qint64>(block.frames(), length - target);
             QVERIFY2(n >= std::min<qint64>(4000, length - target), "too few frames after seek");
-            std::vector<float> left(static_cast<size_t>(n));
-            for (qint64 i = 0; i < n; ++i)
-                left[size_t(i)] = block.samples[size_t(i) * 2];
+            const auto left = leftOf(block, n);
             const double db =
                 fixtures::largestDifferenceDb(left.data(), reference.data() + target, size_t(n));
             if (fixture.exact)
@@ -51,6 +88,48 @@ private slots:
                          qPrintable(QString("target %1 differs by %2 dB").arg(target).arg(db)));
             else
                 QVERIFY2(db <= -40, qPrintable(QString("target %1: %2 dB").arg(target).arg(db)));
+        }
+    }
+
+    // From the start to the end in one go: the continuous decode, with no gap of silence that
+    // it does not have.
+    void readingThroughEqualsContinuousDecode_data() { fixtureRows(); }
+    void readingThroughEqualsContinuousDecode() {
+        QFETCH(int, row);
+        const QString path = fixtures::make(dir_, fixtureAt(row));
+        const auto reference = fixtures::referenceDecode(path);
+        auto source = openMediaSource(path);
+        SampleBlock all;
+        while (source->read(all)) {
+        }
+        QCOMPARE(all.frames(), qint64(reference.size()));
+        const auto left = leftOf(all, all.frames());
+        QCOMPARE(longestFalseSilence(left.data(), reference.data(), all.frames()), qint64(0));
+        QVERIFY(std::isinf(
+            fixtures::largestDifferenceDb(left.data(), reference.data(), reference.size())));
+    }
+
+    // A camera film: pictures between the audio, and the index at the end of a file larger than
+    // what one packet read may pass. Seeking past the pictures and to the index costs no reading.
+    void aFilmWithItsIndexAtTheEndPlaysExactly() {
+        const QString path = dir_.filePath("film.mov");
+        QVERIFY(fixtures::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=100",
+                                  "-f", "lavfi", "-i", "sine=f=330:d=100:r=48000", "-c:v", "mpeg4",
+                                  "-c:a", "pcm_s16le", "-ac", "2", path}));
+        QVERIFY(QFileInfo(path).size() > 17 * 1024 * 1024);
+        const auto reference = fixtures::referenceDecode(path);
+        auto source = openMediaSource(path);
+        const qint64 length = qint64(reference.size());
+        QCOMPARE(source->lengthFrames(), length);
+        for (qint64 target : {length / 2 + 11, length - 3000}) {
+            source->seek(target);
+            SampleBlock block;
+            while (block.frames() < 2000 && source->read(block)) {
+            }
+            QCOMPARE(block.start, target);
+            const auto left = leftOf(block, 2000);
+            QVERIFY(std::isinf(
+                fixtures::largestDifferenceDb(left.data(), reference.data() + target, 2000)));
         }
     }
 
@@ -62,12 +141,188 @@ private slots:
         QVERIFY(!source->read(block));
     }
 
+    // Files joined end to end: a stream that changes its channels plays on to the real end; one
+    // that changes its rate cannot go on, and the source says where it stops.
+    void joinedFilesPlayToTheirEndOrSayWhereTheyStop_data() {
+        QTest::addColumn<QString>("secondOptions");
+        QTest::addColumn<bool>("playsOn");
+        QTest::newRow("mono after stereo, same rate") << "-ar 44100 -ac 1 -b:a 48k" << true;
+        QTest::newRow("another rate") << "-ar 22050 -ac 1 -b:a 32k" << false;
+    }
+    void joinedFilesPlayToTheirEndOrSayWhereTheyStop() {
+        QFETCH(QString, secondOptions);
+        QFETCH(bool, playsOn);
+        const QString first = dir_.filePath("teil1.mp3");
+        const QString second = dir_.filePath("teil2.mp3");
+        const QString joined = dir_.filePath(playsOn ? "verbunden1.mp3" : "verbunden2.mp3");
+        const QStringList plain{"-c:a", "libmp3lame", "-write_xing", "0", "-id3v2_version", "0"};
+        QVERIFY(fixtures::ffmpeg(fixtures::speechLikeInput(44100, 3) + plain +
+                                 QStringList{"-ar", "44100", "-ac", "2", "-b:a", "64k", first}));
+        QVERIFY(fixtures::ffmpeg(fixtures::speechLikeInput(44100, 3) + plain +
+                                 secondOptions.split(' ') + QStringList{second}));
+        QFile::remove(joined);
+        QVERIFY(QFile::copy(first, joined));
+        appendFile(joined, second);
+        const auto reference = fixtures::referenceDecode(joined); // must not crash either
+        const auto firstPart = fixtures::referenceDecode(first);
+        auto source = openMediaSource(joined);
+        SampleBlock all;
+        while (source->read(all)) {
+        }
+        if (playsOn) {
+            QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+            QCOMPARE(all.frames(), qint64(reference.size()));
+            QCOMPARE(source->cutFrame(), qint64(-1));
+        } else {
+            QCOMPARE(source->lengthFrames(), qint64(firstPart.size()));
+            QCOMPARE(source->cutFrame(), source->lengthFrames());
+        }
+    }
+
+    // Timestamps that jump far ahead: a short jump is silence (handed out in ordinary blocks), a
+    // jump of hours ends the usable file where it happens, and the source says so.
+    void timestampJumpsBecomeSilenceOrAnEnd_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<double>("jumpSeconds");
+        QTest::newRow("WMA, 3 s") << ".wma"
+                                  << "wmav2" << 3.0;
+        QTest::newRow("WMA, 19 days") << ".wma"
+                                      << "wmav2" << 19 * 86400.0;
+        QTest::newRow("MKA, 10 hours") << ".mka"
+                                       << "flac" << 36000.0;
+    }
+    void timestampJumpsBecomeSilenceOrAnEnd() {
+        QFETCH(QString, extension);
+        QFETCH(QString, codec);
+        QFETCH(double, jumpSeconds);
+        const QString path = dir_.filePath(QString("sprung%1%2").arg(jumpSeconds).arg(extension));
+        QVERIFY(
+            fixtures::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1:r=16000", "-af",
+                              QString("asetpts='PTS+gt(T,0.5)*%1/TB'").arg(jumpSeconds, 0, 'f', 0),
+                              "-c:a", codec, path}));
+        auto source = openMediaSource(path);
+        const qint64 rate = source->sampleRate();
+        qint64 total = 0, largest = 0;
+        for (int reads = 0; reads < 100000; ++reads) {
+            SampleBlock block;
+            if (!source->read(block))
+                break;
+            QCOMPARE(block.start, total);
+            total += block.frames();
+            largest = std::max(largest, block.frames());
+        }
+        QVERIFY2(largest <= DecodingSource::kMaxSilenceFrames,
+                 qPrintable(QString("a block of %1 frames").arg(largest)));
+        const bool believable = jumpSeconds < DecodingSource::kLongestGapSeconds;
+        if (believable) {
+            QVERIFY(total >= qint64((1 + jumpSeconds) * rate * 0.95));
+            QCOMPARE(source->cutFrame(), qint64(-1));
+        } else {
+            QVERIFY2(total < 2 * rate, qPrintable(QString("%1 frames").arg(total)));
+            QVERIFY(source->cutFrame() < 0 || source->cutFrame() == total);
+        }
+    }
+
+    // Frames that the decoder refuses cost no more than frames it accepts: all refused, the file
+    // is refused at once; refused after a good start, they pass as silence in ordinary blocks.
+    void refusedFramesAreBounded_data() {
+        QTest::addColumn<int>("goodFrames");
+        QTest::newRow("every frame refused") << 0;
+        QTest::newRow("refused after a good second") << 40;
+    }
+    void refusedFramesAreBounded() {
+        QFETCH(int, goodFrames);
+        const QString good = dir_.filePath("gut.mp3");
+        QVERIFY(fixtures::ffmpeg(fixtures::speechLikeInput(44100, 2) +
+                                 QStringList{"-c:a", "libmp3lame", "-b:a", "128k", "-write_xing",
+                                             "0", "-id3v2_version", "0", good}));
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        // MPEG-1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes. Side information of all ones asks
+        // for more spectral values than a granule has, which the decoder refuses.
+        QByteArray refused(417, '\0');
+        refused[0] = char(0xFF);
+        refused[1] = char(0xFB);
+        refused[2] = char(0x90);
+        refused[3] = char(0x44);
+        refused.replace(4, 32, QByteArray(32, char(0xFF)));
+        qint64 end = 0; // the end of the first `goodFrames` frames
+        for (int i = 0; i < goodFrames; ++i) {
+            Mp3FrameHeader header;
+            QVERIFY(end + 4 <= bytes.size() &&
+                    parseMp3Header(reinterpret_cast<const unsigned char*>(bytes.constData()) + end,
+                                   header));
+            end += header.frameBytes;
+        }
+        QByteArray file = bytes.left(end);
+        constexpr int kRefused = 20000;
+        file.reserve(file.size() + kRefused * 417);
+        for (int i = 0; i < kRefused; ++i)
+            file += refused;
+        const QString path = dir_.filePath(QString("verweigert%1.mp3").arg(goodFrames));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        if (goodFrames == 0) {
+            QVERIFY_THROWS_EXCEPTION(PlayerError, openMediaSource(path));
+            return;
+        }
+        auto source = openMediaSource(path);
+        QCOMPARE(source->lengthFrames(), qint64(goodFrames + kRefused) * 1152);
+        qint64 total = 0, largest = 0;
+        SampleBlock block;
+        while (source->read(block)) {
+            largest = std::max(largest, block.frames());
+            total += block.frames();
+            block = {};
+        }
+        QCOMPARE(total, source->lengthFrames());
+        QVERIFY(largest <= DecodingSource::kMaxSilenceFrames);
+    }
+
+    // Huge sparse files with one MP3 frame at each end: opening reads neither all of the file
+    // nor asks for a table as large as it; the player refuses or plays what it can find.
+    void hugeSparseFilesOpenWithBoundedWork_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("4 GiB") << (qint64(4) << 30);
+        QTest::newRow("16 GiB") << (qint64(16) << 30);
+        QTest::newRow("1 TiB") << (qint64(1) << 40);
+    }
+    void hugeSparseFilesOpenWithBoundedWork() {
+        QFETCH(qint64, size);
+        const QString good = fixtures::make(dir_, fixtures::standardFixtures()[2], 1.0);
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray frames = in.read(4096);
+        const QString path = dir_.filePath(QString("duenn%1.mp3").arg(size));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(frames);
+        if (!out.resize(size - frames.size()) || !out.seek(size - frames.size()))
+            QSKIP("this file system keeps no sparse files that large");
+        out.write(frames);
+        out.close();
+        try {
+            auto source = openMediaSource(path);
+            QVERIFY(source->lengthFrames() < qint64(source->sampleRate()) * 600);
+            SampleBlock block;
+            while (source->read(block) && block.frames() < source->lengthFrames()) {
+            }
+        } catch (const PlayerError& error) {
+            QVERIFY(QByteArray(error.what()).size() > 10);
+        }
+        QFile::remove(path);
+    }
+
 private:
     void fixtureRows() {
         QTest::addColumn<int>("row");
-        const auto& list = fixtures::standardFixtures();
-        for (size_t i = 0; i < list.size(); ++i)
-            QTest::newRow(qPrintable(list[i].name)) << int(i);
+        const size_t standard = fixtures::standardFixtures().size();
+        for (size_t i = 0; i < standard + fixtures::familyFixtures().size(); ++i)
+            QTest::newRow(qPrintable(fixtureAt(int(i)).name)) << int(i);
     }
 
     QTemporaryDir dir_;

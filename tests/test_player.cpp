@@ -107,6 +107,36 @@ private slots:
         compareWith(heard, reference, 0, true);
     }
 
+    // Each file opened on the same player is heard from its first sample, also after one that
+    // was played or left unplayed.
+    void aSecondFileIsHeardFromItsFirstSample_data() {
+        QTest::addColumn<bool>("playFirst");
+        QTest::newRow("first left unplayed") << false;
+        QTest::newRow("first played") << true;
+    }
+    void aSecondFileIsHeardFromItsFirstSample() {
+        QFETCH(bool, playFirst);
+        const QString first = fixtures::make(dir_, fixtures::standardFixtures()[0], 2.0);
+        const QString second = fixtures::make(dir_, fixtures::standardFixtures()[2], 2.0);
+        const auto reference = fixtures::referenceDecode(second);
+        Rig rig;
+        rig.open(first);
+        if (playFirst) {
+            rig.player->Play();
+            QTest::qWait(30);
+            rig.player->Stop();
+        }
+        rig.open(second);
+        const size_t before = rig.tap.size() / 2;
+        rig.player->Play();
+        QTest::qWait(60);
+        rig.player->Stop();
+        const auto heard = rig.heardLeft(before);
+        QVERIFY(heard.size() > 100);
+        QCOMPARE(rig.player->positionFrames(), qint64(heard.size()));
+        compareWith(heard, reference, 0, true);
+    }
+
     void jumpsLandOnTheTargetWhetherPausedOrPlaying_data() {
         QTest::addColumn<qint64>("targetMs");
         QTest::addColumn<qint64>("expectedMs");

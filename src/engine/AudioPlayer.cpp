@@ -48,7 +48,8 @@ void AudioPlayer::Close() {
 }
 
 void AudioPlayer::Play() {
-    if (!decoder_ || playing_ || positionFrames() >= lengthFrames_)
+    if (!decoder_ || playing_ || positionFrames() >= lengthFrames_ ||
+        (cutFrame() >= 0 && positionFrames() >= cutFrame()))
         return;
     output_->start(volume_);
     playing_ = true;
@@ -60,7 +61,7 @@ void AudioPlayer::Stop() {
     heardBefore_ += output_->halt();
     playing_ = false;
     const qint64 heard = output_->drained()
-                             ? lengthFrames_
+                             ? std::max(endFrames(), std::min(base_, lengthFrames_))
                              : std::min(base_ + tempo_.mediaFrames(heardBefore_), lengthFrames_);
     // Back at 100 % the next play is unstretched again.
     const bool goOn = heard < lengthFrames_ && tempo_.stretching() &&
@@ -78,9 +79,14 @@ void AudioPlayer::restartAt(qint64 frame) {
     decoder_->seek(base_);
 }
 
+qint64 AudioPlayer::endFrames() const {
+    const qint64 cut = cutFrame();
+    return cut >= 0 ? std::min(cut, lengthFrames_) : lengthFrames_;
+}
+
 qint64 AudioPlayer::positionFrames() const {
     if (playing_ && output_->drained())
-        return lengthFrames_;
+        return std::max(endFrames(), std::min(base_, lengthFrames_));
     const qint64 heard = heardBefore_ + (playing_ ? output_->heardFrames() : 0);
     return std::min(base_ + tempo_.mediaFrames(heard), lengthFrames_);
 }

@@ -36,6 +36,10 @@ public:
     qint64 positionFrames() const;
     void setPositionFrames(qint64 frame);
     qint64 lengthFrames() const { return lengthFrames_; }
+    // The frame where the usable file ends before lengthFrames() (a jump in its timestamps that
+    // cannot be believed, a stream that changes its rate); -1 while none was found. The heard
+    // position stops there.
+    qint64 cutFrame() const { return decoder_ ? decoder_->cutFrame() : -1; }
     int sampleRate() const { return rate_; }
     // Decoded frames waiting for the output: above 0 once a file is ready to sound.
     qint64 bufferedFrames() const { return queue_.buffered(); }
@@ -44,6 +48,7 @@ public:
 
 private:
     qint64 toMs(qint64 frames) const;
+    qint64 endFrames() const;
     // A new stretch of the media from `frame`: the decoder refills from there, nothing stretched
     // before it is kept.
     void restartAt(qint64 frame);

@@ -48,7 +48,14 @@ void DecoderThread::run() {
         const quint64 generation = generation_;
         lock.unlock();
         SampleBlock block;
-        const bool more = source_->read(block);
+        bool more = false;
+        try {
+            more = source_->read(block);
+        } catch (const std::exception&) {
+            // Memory ran out for this block (or the decoder failed): the media ends here rather
+            // than the program.
+            block.samples.clear();
+        }
         if (block.frames() > 0)
             queue_.push(generation, block.samples.data(), block.frames());
         if (!more)

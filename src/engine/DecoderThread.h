@@ -20,6 +20,8 @@ public:
 
     // Empties the queue at once and refills it from `frame` on; returns at once.
     void seek(qint64 frame);
+    // Where the source found the usable file to end early; -1 while it has not.
+    qint64 cutFrame() const { return source_->cutFrame(); }
 
 private:
     void run();

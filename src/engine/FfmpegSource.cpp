@@ -1,5 +1,6 @@
-// Timestamps become frame positions: exact for PCM, snapped to the decoder's frame grid where the
-// container counts in coarser units (ASF counts milliseconds).
+// Timestamps become frame positions only as an anchor: the first decoded sample is frame 0, and
+// where the container rounds its timestamps (ASF and WebM count milliseconds) the anchor is
+// snapped to the grid the decoder's chunks lie on.
 #include "FfmpegSource.h"
 
 #include "Player.h"
@@ -12,21 +13,47 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 #include <vector>
 
 namespace audio {
 namespace {
 
 constexpr double kPrerollSeconds = 0.3;
+constexpr double kSpeechPrerollSeconds = 1.5;
 // Packets read at the start without a single decoded frame before the file counts as broken.
 constexpr int kPacketsBeforeGivingUp = 64;
+// Chunks decoded at the start to learn the chunk grid where timestamps are rounded.
+constexpr int kCalibrationChunks = 48;
+constexpr size_t kOriginVotes = 9;
+// Packets decoded near the end to measure the length; more means the demuxer could not seek.
+constexpr int kMeasurePackets = 4096;
+// Bytes one packet read may pass (junk, a sparse hole) before the reader gives up there; a
+// camera film interleaves well under this much picture between two audio packets.
+constexpr qint64 kMaxBytesPerRead = 16LL << 20;
+// Timestamps that stray this far (Ogg keeps them uneven by up to 448) are still no gap.
+constexpr qint64 kMinSlack = 512;
+constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max() / 4;
 
 } // namespace
 
+int FfmpegSource::stopLongRead(void* opaque) {
+    const auto* self = static_cast<const FfmpegSource*>(opaque);
+    return self->format_ && self->format_->pb &&
+           self->format_->pb->bytes_read - self->readStart_ > kMaxBytesPerRead;
+}
+
 FfmpegSource::FfmpegSource(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
+    format_ = avformat_alloc_context();
+    if (!format_)
+        throw PlayerError("The file could not be read as audio.");
+    format_->interrupt_callback = AVIOInterruptCB{stopLongRead, this};
     if (avformat_open_input(&format_, name.constData(), nullptr, nullptr) < 0)
         throw PlayerError("The file could not be read as audio.");
+    readStart_ = format_->pb ? format_->pb->bytes_read : 0;
     if (avformat_find_stream_info(format_, nullptr) < 0) {
         avformat_close_input(&format_);
         throw PlayerError("The file's format could not be recognised.");
@@ -40,8 +67,10 @@ FfmpegSource::FfmpegSource(const QString& path) {
         if (int(i) != stream_)
             format_->streams[i]->discard = AVDISCARD_ALL;
     try {
-        setDecoder(std::make_unique<FrameDecoder>(format_->streams[stream_]->codecpar));
-        calibrateStart();
+        const AVStream* stream = format_->streams[stream_];
+        setDecoder(std::make_unique<FrameDecoder>(stream->codecpar, stream->time_base.num,
+                                                  stream->time_base.den));
+        calibrate();
         setLength(measureLength());
     } catch (...) {
         avformat_close_input(&format_);
@@ -54,91 +83,137 @@ FfmpegSource::~FfmpegSource() {
     avformat_close_input(&format_);
 }
 
-qint64 FfmpegSource::toFrames(qint64 pts) const {
+qint64 FfmpegSource::framesAt(qint64 pts) const {
     const AVRational tb = format_->streams[stream_]->time_base;
-    return av_rescale_q(pts, tb, AVRational{1, sampleRate()});
+    return av_rescale_q(pts, tb, AVRational{1, sampleRate()}) - origin_;
 }
 
 qint64 FfmpegSource::toStreamTime(qint64 frames) const {
     const AVRational tb = format_->streams[stream_]->time_base;
-    return av_rescale_q(frames, AVRational{1, sampleRate()}, tb);
+    return av_rescale_q(frames + origin_, AVRational{1, sampleRate()}, tb);
 }
 
-qint64 FfmpegSource::chunkStart(const DecodedChunk& chunk) const {
-    const qint64 frames = toFrames(chunk.pts);
-    const qint64 snapped = grid_ > 1 ? (frames + grid_ / 2) / grid_ * grid_ : frames;
-    return snapped - origin_;
+qint64 FfmpegSource::snapToChunkGrid(qint64 frame) const {
+    if (quantum_ <= 1 || gridStep_ <= 0)
+        return frame;
+    const qint64 steps = std::llround(double(frame - gridPhase_) / double(gridStep_));
+    return gridPhase_ + steps * gridStep_;
 }
 
 void FfmpegSource::seekStream(qint64 frames) {
-    AVStream* stream = format_->streams[stream_];
-    const qint64 start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    av_seek_frame(format_, stream_, start + toStreamTime(std::max<qint64>(0, frames)),
-                  AVSEEK_FLAG_BACKWARD);
+    readStart_ = format_->pb->bytes_read;
+    // A decode from 0 starts at the very first packet, which may stand before 0 (priming).
+    const qint64 target = frames <= 0 ? firstPacketPts_ : toStreamTime(frames);
+    if (av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(format_, stream_, firstPacketPts_, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
 }
 
-// The first decoded frame of the file is frame 0; its timestamp and size fix the grid.
-void FfmpegSource::calibrateStart() {
+// The first decoded sample is frame 0; the chunks after it show the grid they lie on.
+void FfmpegSource::calibrate() {
+    const AVStream* stream = format_->streams[stream_];
+    const AVRational tb = stream->time_base;
+    // WAV reckons the time after a seek from its stated byte rate, which ADPCM writers round;
+    // the block a packet starts with is exact.
+    const QByteArray demuxer(format_->iformat->name);
+    if ((demuxer == "wav" || demuxer == "w64") && stream->codecpar->block_align > 0) {
+        blockBytes_ = stream->codecpar->block_align;
+        AVCodecParameters* parameters = stream->codecpar;
+        framesPerBlock_ = std::max(0, av_get_audio_frame_duration2(parameters, int(blockBytes_)));
+    }
+    // Speech codecs carry predictor state for long; their decoders are cheap.
+    const AVCodecID codec = stream->codecpar->codec_id;
+    prerollSeconds_ = codec == AV_CODEC_ID_AMR_NB || codec == AV_CODEC_ID_AMR_WB
+                          ? kSpeechPrerollSeconds
+                          : kPrerollSeconds;
+    quantum_ = std::max<qint64>(1, av_rescale_q(1, tb, AVRational{1, sampleRate()}));
     AVPacket* packet = av_packet_alloc();
     std::vector<DecodedChunk> out;
-    for (int n = 0; out.empty() && n < kPacketsBeforeGivingUp && nextPacket(packet); ++n) {
+    bool firstPacket = true;
+    // Exact timestamps need no grid: the chunks that vote on the origin are enough.
+    const size_t wanted = quantum_ > 1 ? size_t(kCalibrationChunks) : kOriginVotes;
+    for (int n = 0; n < kPacketsBeforeGivingUp * 4 && out.size() < wanted; ++n) {
+        if ((n >= kPacketsBeforeGivingUp && out.empty()) || !nextPacket(packet))
+            break;
+        if (firstPacket) {
+            firstPacketPts_ = packet->pts != AV_NOPTS_VALUE          ? packet->pts
+                              : stream->start_time != AV_NOPTS_VALUE ? stream->start_time
+                                                                     : 0;
+            firstPacket = false;
+        }
         decoder().decode(packet, out);
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
+    std::erase_if(out, [](const DecodedChunk& c) { return c.frames() == 0; });
     if (out.empty())
         throw PlayerError("The audio in this file cannot be decoded.");
-    const AVRational tb = format_->streams[stream_]->time_base;
-    const bool exact = av_cmp_q(tb, AVRational{1, sampleRate()}) <= 0;
-    grid_ = exact ? 1 : int(out.front().frames());
     origin_ = 0;
-    origin_ = chunkStart(out.front());
+    std::vector<qint64> offsets;
+    qint64 before = 0;
+    // The first few chunks vote, so neither a stray timestamp nor a jump further on moves it.
+    for (const auto& chunk : out) {
+        if (chunk.pts != AV_NOPTS_VALUE && offsets.size() < kOriginVotes)
+            offsets.push_back(framesAt(chunk.pts) - before);
+        before += chunk.frames();
+    }
+    origin_ = offsets.empty() ? 0 : median(offsets);
+    gridPhase_ = out.front().frames();
+    gridStep_ = 0;
+    for (size_t i = 1; i + 1 < out.size(); ++i) // the last may be cut short by the end
+        gridStep_ = std::gcd(gridStep_, out[i].frames());
+    slack_ = std::max(kMinSlack, 2 * quantum_);
+    const qint64 stated = statedFrames();
+    believableEnd_ = stated > 0 ? stated + stated / 2 + 60LL * sampleRate() : kUnbounded;
 }
 
-// Decodes the last seconds: the end of the last frame is the length of a continuous decode.
+qint64 FfmpegSource::statedFrames() const {
+    const AVStream* stream = format_->streams[stream_];
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return av_rescale_q(stream->duration, stream->time_base, AVRational{1, sampleRate()});
+    if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
+        return av_rescale(format_->duration, sampleRate(), AV_TIME_BASE);
+    return 0;
+}
+
+// Decodes the last seconds: the end of the last chunk, counted as a playback counts, is the
+// length of a continuous decode.
 qint64 FfmpegSource::measureLength() {
-    AVStream* stream = format_->streams[stream_];
-    qint64 guess = 0;
-    if (stream->duration != AV_NOPTS_VALUE)
-        guess = toFrames(stream->duration);
-    else if (format_->duration != AV_NOPTS_VALUE)
-        guess = av_rescale(format_->duration, sampleRate(), AV_TIME_BASE);
-    AVPacket* packet = av_packet_alloc();
-    qint64 end = -1;
-    for (qint64 back : {qint64(3), qint64(30), qint64(-1)}) {
-        decoder().flush();
-        seekStream(back < 0 ? 0 : guess - back * sampleRate());
-        std::vector<DecodedChunk> out;
-        while (nextPacket(packet)) {
-            decoder().decode(packet, out);
-            av_packet_unref(packet);
-            for (const auto& chunk : out)
-                end = std::max(end, startOf(chunk, end) + chunk.frames());
-            out.clear();
-        }
-        decoder().decode(nullptr, out);
-        for (const auto& chunk : out)
-            end = std::max(end, startOf(chunk, end) + chunk.frames());
+    const qint64 stated = statedFrames();
+    for (qint64 back : {qint64(3), qint64(30)}) {
+        if (stated > 0)
+            seekStream(stated - back * sampleRate());
+        else if (av_seek_frame(format_, stream_, kUnbounded, AVSEEK_FLAG_BACKWARD) < 0)
+            seekStream(0);
+        const qint64 end = measureEnd(kMeasurePackets);
         if (end > 0)
-            break;
+            return end;
     }
-    av_packet_free(&packet);
-    if (end <= 0)
-        throw PlayerError("The audio in this file cannot be decoded.");
-    return end;
+    if (stated > 0) // the end could not be reached in bounded time: the container's word
+        return stated;
+    throw PlayerError("The audio in this file cannot be decoded.");
 }
 
 void FfmpegSource::rewindPackets(qint64 frame) {
-    seekStream(frame - qint64(kPrerollSeconds * sampleRate()) - grid_);
+    const qint64 preroll = qint64(prerollSeconds_ * sampleRate()) + std::max(gridStep_, quantum_);
+    seekStream(frame - preroll);
 }
 
 bool FfmpegSource::nextPacket(AVPacket* packet) {
-    while (av_read_frame(format_, packet) >= 0) {
-        if (packet->stream_index == stream_ && packet->pts != AV_NOPTS_VALUE)
+    for (;;) {
+        readStart_ = format_->pb->bytes_read;
+        if (av_read_frame(format_, packet) < 0)
+            return false;
+        if (packet->stream_index == stream_) {
+            if (dataStart_ < 0)
+                dataStart_ = packet->pos;
+            if (framesPerBlock_ > 0 && packet->pos >= dataStart_) {
+                const qint64 frames = (packet->pos - dataStart_) / blockBytes_ * framesPerBlock_;
+                packet->pts = packet->dts = firstPacketPts_ + toStreamTime(frames - origin_);
+            }
             return true;
+        }
         av_packet_unref(packet);
     }
-    return false;
 }
 
 } // namespace audio

@@ -1,4 +1,5 @@
-// Any file libavformat can read (WAV, WMA and more), positioned by its packet timestamps.
+// Any file libavformat can read (WAV, WMA, M4A, Ogg, WebM, FLAC, AMR and more), positioned by
+// counting decoded samples from an anchor that the packet timestamps give.
 #pragma once
 
 #include "DecodingSource.h"
@@ -18,19 +19,35 @@ public:
 protected:
     void rewindPackets(qint64 frame) override;
     bool nextPacket(AVPacket* packet) override;
-    qint64 chunkStart(const DecodedChunk& chunk) const override;
+    qint64 framesAt(qint64 pts) const override;
+    qint64 timestampSlack() const override { return slack_; }
+    qint64 snapToChunkGrid(qint64 frame) const override;
+    qint64 believableEnd() const override { return believableEnd_; }
 
 private:
-    qint64 toFrames(qint64 pts) const;
+    static int stopLongRead(void* opaque);
     qint64 toStreamTime(qint64 frames) const;
     void seekStream(qint64 frames);
-    void calibrateStart();
+    void calibrate();
+    qint64 statedFrames() const;
     qint64 measureLength();
 
     AVFormatContext* format_ = nullptr;
     int stream_ = -1;
-    int grid_ = 1;      // frames per decoder frame, where timestamps are coarser than samples
-    qint64 origin_ = 0; // the snapped timestamp of the first decoded frame
+    qint64 origin_ = 0;         // the timestamp of the first decoded sample, in frames
+    qint64 firstPacketPts_ = 0; // the first packet's timestamp: where a decode from 0 starts
+    qint64 quantum_ = 1;        // frames per step of the container's timestamps
+    qint64 slack_ = 0;          // see timestampSlack()
+    qint64 gridStep_ = 0;       // chunk sizes after the first are multiples of this ...
+    qint64 gridPhase_ = 0;      // ... counted from here (the end of the first chunk)
+    qint64 believableEnd_ = 0;
+    qint64 dataStart_ = -1;     // the first packet's byte position
+    qint64 blockBytes_ = 0;     // for block-aligned WAV data: the bytes of one block ...
+    qint64 framesPerBlock_ = 0; // ... and the frames it decodes to
+    double prerollSeconds_ = 0;
+    // Bytes read before the current packet read or seek began, for its budget (seeking over
+    // bytes, as past a film's pictures or to an index at the end, costs nothing).
+    qint64 readStart_ = 0;
 };
 
 } // namespace audio

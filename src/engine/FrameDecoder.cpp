@@ -13,39 +13,68 @@ extern "C" {
 
 namespace audio {
 
-FrameDecoder::FrameDecoder(const AVCodecParameters* parameters) {
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    if (!codec)
-        throw PlayerError("There is no decoder for this kind of audio.");
-    context_ = avcodec_alloc_context3(codec);
+FrameDecoder::FrameDecoder(const AVCodecParameters* parameters, int timeBaseNum, int timeBaseDen)
+    : timeBaseNum_(timeBaseNum), timeBaseDen_(timeBaseDen) {
+    parameters_ = avcodec_parameters_alloc();
     frame_ = av_frame_alloc();
-    if (!context_ || !frame_ || avcodec_parameters_to_context(context_, parameters) < 0 ||
-        avcodec_open2(context_, codec, nullptr) < 0) {
-        avcodec_free_context(&context_);
+    if (!parameters_ || !frame_ || avcodec_parameters_copy(parameters_, parameters) < 0) {
+        avcodec_parameters_free(&parameters_);
         av_frame_free(&frame_);
         throw PlayerError("The audio decoder could not be started for this file.");
     }
+    try {
+        open();
+    } catch (...) {
+        avcodec_parameters_free(&parameters_);
+        av_frame_free(&frame_);
+        throw;
+    }
+    rate_ = context_->sample_rate;
 }
 
 FrameDecoder::~FrameDecoder() {
     swr_free(&resampler_);
     av_frame_free(&frame_);
     avcodec_free_context(&context_);
+    avcodec_parameters_free(&parameters_);
+}
+
+void FrameDecoder::open() {
+    const AVCodec* codec = avcodec_find_decoder(parameters_->codec_id);
+    if (!codec)
+        throw PlayerError("There is no decoder for this kind of audio.");
+    context_ = avcodec_alloc_context3(codec);
+    if (!context_ || avcodec_parameters_to_context(context_, parameters_) < 0) {
+        avcodec_free_context(&context_);
+        throw PlayerError("The audio decoder could not be started for this file.");
+    }
+    context_->pkt_timebase = AVRational{timeBaseNum_, timeBaseDen_};
+    if (avcodec_open2(context_, codec, nullptr) < 0 || context_->sample_rate <= 0) {
+        avcodec_free_context(&context_);
+        throw PlayerError("The audio decoder could not be started for this file.");
+    }
 }
 
 int FrameDecoder::sampleRate() const {
-    return context_->sample_rate;
+    return rate_;
 }
 
-void FrameDecoder::flush() {
-    avcodec_flush_buffers(context_);
+void FrameDecoder::reset() {
+    avcodec_free_context(&context_);
+    try {
+        open();
+    } catch (const PlayerError&) {
+        // It opened before with the same parameters; should it fail now, nothing decodes and
+        // the source hands out silence.
+    }
 }
 
 void FrameDecoder::decode(const AVPacket* packet, std::vector<DecodedChunk>& out) {
-    if (avcodec_send_packet(context_, packet) < 0 && packet)
+    if (!context_ || (avcodec_send_packet(context_, packet) < 0 && packet))
         return;
     while (avcodec_receive_frame(context_, frame_) == 0) {
-        if (frame_->nb_samples > 0 && frame_->sample_rate == context_->sample_rate) {
+        // A stretch at another rate cannot be sounded on this stream: it becomes a gap.
+        if (frame_->nb_samples > 0 && frame_->sample_rate == rate_) {
             DecodedChunk chunk;
             chunk.pts = frame_->pts;
             convert(frame_, chunk);

@@ -20,22 +20,29 @@ struct DecodedChunk {
 
 class FrameDecoder {
 public:
-    // Throws PlayerError when there is no decoder for the stream.
-    explicit FrameDecoder(const AVCodecParameters* parameters);
+    // Throws PlayerError when there is no decoder for the stream. `timeBase` (num/den) is the
+    // packets' time base: the decoder needs it to keep timestamps right where it trims samples.
+    FrameDecoder(const AVCodecParameters* parameters, int timeBaseNum, int timeBaseDen);
     ~FrameDecoder();
     FrameDecoder(const FrameDecoder&) = delete;
     FrameDecoder& operator=(const FrameDecoder&) = delete;
 
     int sampleRate() const;
-    // Forget all state (after a jump in the packet stream).
-    void flush();
+    // Forgets all state (after a jump in the packet stream) by opening the decoder afresh: some
+    // decoders (AMR) have no flush and would carry their state over.
+    void reset();
     // Feeds one packet (nullptr drains the decoder) and appends every frame it gives to `out`.
     // A packet the decoder rejects yields nothing; decoding goes on with the next one.
     void decode(const AVPacket* packet, std::vector<DecodedChunk>& out);
 
 private:
+    void open();
     void convert(const AVFrame* frame, DecodedChunk& chunk);
 
+    AVCodecParameters* parameters_ = nullptr;
+    int timeBaseNum_ = 1;
+    int timeBaseDen_ = 1;
+    int rate_ = 0;
     AVCodecContext* context_ = nullptr;
     SwrContext* resampler_ = nullptr;
     AVFrame* frame_ = nullptr;

@@ -1,4 +1,5 @@
-// Chooses how a file is decoded: MP3 through our frame index, everything else through libavformat.
+// Chooses how a file is decoded: MP3 and MP2 through our frame index, everything else through
+// libavformat.
 #include "MediaSource.h"
 
 #include "FfmpegSource.h"
@@ -16,7 +17,9 @@ namespace audio {
 namespace {
 
 bool looksLikeMp3(const QString& path) {
-    if (QFileInfo(path).suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0)
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0 ||
+        suffix.compare(QLatin1String("mp2"), Qt::CaseInsensitive) == 0)
         return true;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(3) == "ID3";

@@ -27,6 +27,10 @@ public:
     // Appends the next decoded frames to `block` (block.start is set when it is empty);
     // returns false at the end of the media.
     virtual bool read(SampleBlock& block) = 0;
+    // The frame at which the usable file was found to end early (a timestamp jump too long or
+    // beyond the container's stated end, or a stream the decoder cannot follow); -1 while none is
+    // known. Any thread may ask.
+    virtual qint64 cutFrame() const { return -1; }
 };
 
 // Opens `path` for decoding; throws PlayerError with a readable reason when it cannot be played.

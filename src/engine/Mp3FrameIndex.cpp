@@ -1,4 +1,5 @@
-// Frame walk over an MP3 file: one header read per frame, buffered, never decoding.
+// Frame walk over an MPEG audio file (MP3, and MP2 or MP1 too): one header read per frame,
+// buffered, never decoding.
 #include "Mp3FrameIndex.h"
 
 #include <QFile>
@@ -12,10 +13,19 @@ namespace {
 constexpr int kMpeg1Kbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,
                                 112, 128, 160, 192, 224, 256, 320, 0};
 constexpr int kMpeg2Kbps[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+constexpr int kMpeg1Layer2Kbps[16] = {0,   32,  48,  56,  64,  80,  96,  112,
+                                      128, 160, 192, 224, 256, 320, 384, 0};
+constexpr int kMpeg1Layer1Kbps[16] = {0,   32,  64,  96,  128, 160, 192, 224,
+                                      256, 288, 320, 352, 384, 416, 448, 0};
+constexpr int kMpeg2Layer1Kbps[16] = {0,   32,  48,  56,  64,  80,  96,  112,
+                                      128, 144, 160, 176, 192, 224, 256, 0};
 constexpr int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 // Offsets are kept in 32 bits (a 4 GB dictation does not exist); frames beyond are not indexed.
 constexpr qint64 kLargestOffset = std::numeric_limits<quint32>::max();
 constexpr qint64 kMaxFrameBytes = 2881; // MPEG-1 layer III, 320 kbit/s at 32 kHz, padded
+// Bytes searched for the first frame after the ID3v2 tag, and for the next one after junk.
+constexpr qint64 kMaxLeadingJunk = 64 * 1024;
+constexpr qint64 kMaxJunkBetweenFrames = 4 * 1024 * 1024;
 // What the layer III decoder adds in front of the signal, beyond the encoder's own delay.
 constexpr int kDecoderDelay = 528 + 1;
 
@@ -24,7 +34,7 @@ quint32 bigEndian32(const unsigned char* p) {
 }
 
 bool sameStream(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
-    return a.version == b.version && a.sampleRate == b.sampleRate;
+    return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
 }
 
 // Sequential reads through a file with a little look-ahead, so the walk needs no whole-file copy.
@@ -44,6 +54,21 @@ public:
                 return nullptr;
         }
         return buffer_.data() + (pos - start_);
+    }
+
+    // The first byte 0xFF (a possible frame start) from `pos` on, before `limit`; -1 if none.
+    qint64 nextSync(qint64 pos, qint64 limit) {
+        limit = std::min(limit, size_);
+        while (pos < limit) {
+            const qint64 n = std::min(kChunk, limit - pos);
+            const unsigned char* p = at(pos, int(std::min<qint64>(n, size_ - pos)));
+            if (!p)
+                return -1;
+            if (const void* hit = std::memchr(p, 0xFF, size_t(n)))
+                return pos + (static_cast<const unsigned char*>(hit) - p);
+            pos += n;
+        }
+        return -1;
     }
 
 private:
@@ -72,17 +97,29 @@ bool parseMp3Header(const unsigned char* p, Mp3FrameHeader& h) {
     const int layerBits = (p[1] >> 1) & 3;
     const int bitrateIndex = p[2] >> 4;
     const int rateIndex = (p[2] >> 2) & 3;
-    if (versionBits == 1 || layerBits != 1 || bitrateIndex == 0 || bitrateIndex == 15 ||
-        rateIndex == 3)
+    // Layers I and II exist for MPEG-1 and MPEG-2 only, not for the unofficial MPEG-2.5.
+    if (versionBits == 1 || layerBits == 0 || (versionBits == 0 && layerBits != 1) ||
+        bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
         return false;
     const bool mpeg1 = versionBits == 3;
     h.version = mpeg1 ? 1 : (versionBits == 2 ? 2 : 25);
+    h.layer = 4 - layerBits;
     h.sampleRate = kRates[mpeg1 ? 0 : (versionBits == 2 ? 1 : 2)][rateIndex];
     h.channels = (p[3] >> 6) == 3 ? 1 : 2;
-    const int kbps = mpeg1 ? kMpeg1Kbps[bitrateIndex] : kMpeg2Kbps[bitrateIndex];
     const int padding = (p[2] >> 1) & 1;
-    h.samplesPerFrame = mpeg1 ? 1152 : 576;
-    h.frameBytes = (mpeg1 ? 144 : 72) * kbps * 1000 / h.sampleRate + padding;
+    if (h.layer == 1) {
+        const int kbps = mpeg1 ? kMpeg1Layer1Kbps[bitrateIndex] : kMpeg2Layer1Kbps[bitrateIndex];
+        h.samplesPerFrame = 384;
+        h.frameBytes = (12 * kbps * 1000 / h.sampleRate + padding) * 4;
+    } else if (h.layer == 2) {
+        const int kbps = mpeg1 ? kMpeg1Layer2Kbps[bitrateIndex] : kMpeg2Kbps[bitrateIndex];
+        h.samplesPerFrame = 1152;
+        h.frameBytes = 144 * kbps * 1000 / h.sampleRate + padding;
+    } else {
+        const int kbps = mpeg1 ? kMpeg1Kbps[bitrateIndex] : kMpeg2Kbps[bitrateIndex];
+        h.samplesPerFrame = mpeg1 ? 1152 : 576;
+        h.frameBytes = (mpeg1 ? 144 : 72) * kbps * 1000 / h.sampleRate + padding;
+    }
     h.sideInfoBytes = mpeg1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
     return true;
 }
@@ -110,23 +147,36 @@ bool Mp3FrameIndex::build(const QString& path) {
                (q && std::memcmp(q, "TAG", 3) == 0);
     };
 
-    qint64 pos = id3v2Size(bytes);
+    // The next confirmed frame within `limit` bytes (of the stream `expected` when given).
+    auto findFrame = [&](qint64 from, qint64 limit, Mp3FrameHeader& h,
+                         const Mp3FrameHeader* expected) {
+        for (qint64 at = bytes.nextSync(from, from + limit); at >= 0;
+             at = bytes.nextSync(at + 1, from + limit))
+            if (frameAt(at, h, expected))
+                return at;
+        return qint64(-1);
+    };
+
+    endsEarly_ = false;
     Mp3FrameHeader h;
-    while (pos + 4 <= bytes.size() && !frameAt(pos, h, nullptr))
-        ++pos;
-    if (pos + 4 > bytes.size())
+    // Whatever is not MP3 (an MP2, a WAV under the wrong name) is told apart within a few frames.
+    qint64 pos = findFrame(id3v2Size(bytes), kMaxLeadingJunk, h, nullptr);
+    if (pos < 0)
         return false;
     header_ = h;
 
     bool firstIsTag = false;
-    if (const unsigned char* first = bytes.at(pos, h.frameBytes))
+    const unsigned char* first = h.layer == 3 ? bytes.at(pos, h.frameBytes) : nullptr;
+    if (first)
         readInfoTag(first, h.frameBytes, h, firstIsTag);
     if (firstIsTag)
         pos += h.frameBytes;
 
     qint64 xingFrames = xingFrames_;
     // Frames are rarely smaller than the first one; reserving up front avoids the doubling peak.
-    offsets_.reserve(size_t((bytes.size() - pos) / std::max(h.frameBytes, 1) + 16));
+    // Only what can be indexed counts, so a huge (or sparse) file asks for no huge table.
+    const qint64 indexable = std::min(bytes.size(), kLargestOffset) - pos;
+    offsets_.reserve(size_t(std::max<qint64>(indexable, 0) / std::max(h.frameBytes, 1) + 16));
     qint64 lastEnd = pos;
     while (pos + 4 <= bytes.size() && pos + kMaxFrameBytes <= kLargestOffset) {
         const unsigned char* p = bytes.at(pos, 4);
@@ -138,11 +188,23 @@ bool Mp3FrameIndex::build(const QString& path) {
             lastEnd = pos;
             continue;
         }
-        // Junk or a tag between frames: look for the next frame that is confirmed by its follower.
-        ++pos;
-        while (pos + 4 <= bytes.size() && !frameAt(pos, next, &header_))
-            ++pos;
+        // Another stream joined on (other rate or version) cannot go on this one: the usable
+        // file ends here, and says so.
+        if (frameAt(pos, next, nullptr)) {
+            endsEarly_ = true;
+            break;
+        }
+        // Junk or a tag between frames: look for the next frame that is confirmed by its
+        // follower, within a bounded stretch.
+        const qint64 found = findFrame(pos + 1, kMaxJunkBetweenFrames, next, &header_);
+        if (found < 0) {
+            endsEarly_ = pos + kMaxJunkBetweenFrames < bytes.size();
+            break;
+        }
+        pos = found;
     }
+    if (pos + kMaxFrameBytes > kLargestOffset && pos + 4 <= bytes.size())
+        endsEarly_ = true;
     if (offsets_.empty())
         return false;
     offsets_.push_back(quint32(lastEnd)); // the end of the last frame, not of trailing tags

@@ -1,5 +1,5 @@
-// Walks the frame headers of an MPEG audio layer III file, so its exact length and every frame's
-// place are known without decoding.
+// Walks the frame headers of an MPEG audio file (layer III, and layers II and I as well), so its
+// exact length and every frame's place are known without decoding.
 #pragma once
 
 #include <QString>
@@ -10,6 +10,7 @@ namespace audio {
 
 struct Mp3FrameHeader {
     int version = 0; // 1 MPEG-1, 2 MPEG-2, 25 MPEG-2.5
+    int layer = 3;
     int sampleRate = 0;
     int channels = 0;
     int frameBytes = 0;
@@ -17,7 +18,7 @@ struct Mp3FrameHeader {
     int sideInfoBytes = 0;
 };
 
-// Parses the 4 header bytes at `p`; false when they are not a layer III header we can use
+// Parses the 4 header bytes at `p`; false when they are not an MPEG audio header we can use
 // (free-format bit rate included).
 bool parseMp3Header(const unsigned char* p, Mp3FrameHeader& header);
 
@@ -27,6 +28,7 @@ public:
     bool build(const QString& path);
 
     int sampleRate() const { return header_.sampleRate; }
+    int layer() const { return header_.layer; }
     int samplesPerFrame() const { return header_.samplesPerFrame; }
     int frameCount() const { return offsets_.empty() ? 0 : int(offsets_.size()) - 1; }
     qint64 frameOffset(int i) const { return offsets_[size_t(i)]; }
@@ -39,6 +41,9 @@ public:
     // decodedFrames().
     qint64 endSample() const { return endSample_; }
     qint64 lengthFrames() const { return endSample_ - startSkip_; }
+    // True when the file goes on beyond the indexed frames with something that cannot follow
+    // them (a joined stream at another rate, a long stretch of junk, more than 4 GB).
+    bool endsEarly() const { return endsEarly_; }
 
 private:
     void readInfoTag(const unsigned char* frame, int available, const Mp3FrameHeader& header,
@@ -51,6 +56,7 @@ private:
     qint64 xingFrames_ = 0;
     qint64 endPadding_ = 0;
     bool hasEncoderDelays_ = false;
+    bool endsEarly_ = false;
 };
 
 } // namespace audio

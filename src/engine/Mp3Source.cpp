@@ -18,15 +18,20 @@ namespace {
 // frames at low bit rates) and the overlap and synthesis filter state.
 constexpr double kPrerollSeconds = 0.3;
 constexpr int kMinPrerollFrames = 10;
+// Frames read at the start without a single decoded one before the file counts as broken.
+constexpr int kPacketsBeforeGivingUp = 64;
 
 std::unique_ptr<FrameDecoder> makeDecoder(const Mp3FrameIndex& index, int channels) {
     AVCodecParameters* parameters = avcodec_parameters_alloc();
     parameters->codec_type = AVMEDIA_TYPE_AUDIO;
-    parameters->codec_id = AV_CODEC_ID_MP3;
+    parameters->codec_id = index.layer() == 1   ? AV_CODEC_ID_MP1
+                           : index.layer() == 2 ? AV_CODEC_ID_MP2
+                                                : AV_CODEC_ID_MP3;
     parameters->sample_rate = index.sampleRate();
     av_channel_layout_default(&parameters->ch_layout, channels);
     try {
-        auto decoder = std::make_unique<FrameDecoder>(parameters);
+        // Our packets count in samples.
+        auto decoder = std::make_unique<FrameDecoder>(parameters, 1, index.sampleRate());
         avcodec_parameters_free(&parameters);
         return decoder;
     } catch (...) {
@@ -52,6 +57,8 @@ Mp3Source::Mp3Source(const QString& path, Mp3FrameIndex index)
         throw PlayerError("The file could not be read.");
     setDecoder(makeDecoder(index_, channelsOf(file_, index_)));
     setLength(index_.lengthFrames());
+    if (!decodesWithin(kPacketsBeforeGivingUp))
+        throw PlayerError("The audio in this file cannot be decoded.");
     seek(0);
 }
 
@@ -75,6 +82,7 @@ bool Mp3Source::nextPacket(AVPacket* packet) {
     }
     packet->pts = qint64(nextFrame_) * index_.samplesPerFrame() - index_.startSkip();
     packet->dts = packet->pts;
+    packet->duration = index_.samplesPerFrame();
     ++nextFrame_;
     return true;
 }

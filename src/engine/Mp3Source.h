@@ -13,10 +13,14 @@ public:
     // Takes a built index; throws PlayerError when the file cannot be read or decoded.
     Mp3Source(const QString& path, Mp3FrameIndex index);
 
+    qint64 cutFrame() const override {
+        return index_.endsEarly() ? lengthFrames() : DecodingSource::cutFrame();
+    }
+
 protected:
     void rewindPackets(qint64 frame) override;
     bool nextPacket(AVPacket* packet) override;
-    qint64 chunkStart(const DecodedChunk& chunk) const override { return chunk.pts; }
+    qint64 framesAt(qint64 pts) const override { return pts; }
 
 private:
     QFile file_;

@@ -17,6 +17,9 @@ void SampleQueue::reset(quint64 generation) {
     generation_ = generation;
     head_ = count_ = 0;
     ended_ = false;
+    // An interrupt meant for the pushes of the old stretch must not refuse the first push of
+    // this one.
+    interrupted_ = false;
     room_.notify_all();
 }
 

@@ -17,9 +17,16 @@ QString ExtractFileExt(const QString& path) {
 }
 
 bool isAcceptedAudioExtension(const QString& lowerCaseExtension) {
-    return lowerCaseExtension == QLatin1String(".wav") ||
-           lowerCaseExtension == QLatin1String(".mp3") ||
-           lowerCaseExtension == QLatin1String(".wma");
+    // What dictations arrive as today: recorders, phones (M4A, AMR, 3GP), messengers (Opus, Ogg,
+    // WebM) and cameras (MP4, MOV), beside the classic WAV, MP3 and WMA.
+    static const QStringList accepted = {
+        QStringLiteral(".wav"),  QStringLiteral(".mp3"),  QStringLiteral(".wma"),
+        QStringLiteral(".m4a"),  QStringLiteral(".aac"),  QStringLiteral(".mp4"),
+        QStringLiteral(".mov"),  QStringLiteral(".3gp"),  QStringLiteral(".opus"),
+        QStringLiteral(".ogg"),  QStringLiteral(".oga"),  QStringLiteral(".webm"),
+        QStringLiteral(".flac"), QStringLiteral(".amr"),  QStringLiteral(".aif"),
+        QStringLiteral(".aiff"), QStringLiteral(".aifc"), QStringLiteral(".mp2")};
+    return accepted.contains(lowerCaseExtension);
 }
 
 QString dateiMeldung(const QString& path, const QString& text) {

@@ -29,12 +29,43 @@ const std::vector<Fixture>& standardFixtures() {
     return list;
 }
 
-bool ffmpeg(const QStringList& arguments, int timeoutMs) {
+const std::vector<Fixture>& familyFixtures() {
+    static const std::vector<Fixture> list = {
+        {"imaAdpcm", "sox: -e ima-adpcm", ".wav", 44100, true},
+        {"msAdpcm", "sox: -e ms-adpcm", ".wav", 22050, true},
+        {"vorbisOgg", "oggenc: -q 3", ".ogg", 44100, true},
+        // Opus and AMR decoders carry state that a pre-roll rebuilds only nearly.
+        {"opusOgg", "opusenc:", ".opus", 48000, false},
+        {"opusWebm", "-ar 48000 -c:a libopus -b:a 32k", ".webm", 48000, false},
+        // Without noise substitution: its noise comes from a generator a seek cannot rewind.
+        {"aacM4a", "-ar 44100 -c:a aac -aac_pns 0 -b:a 64k", ".m4a", 44100, true},
+        {"aacAdts", "-ar 16000 -c:a aac -aac_pns 0 -b:a 32k", ".aac", 16000, true},
+        {"amrNb", "sox: -t amr-nb", ".amr", 8000, false},
+        // An MP3 under a name that does not say so goes the general way.
+        {"mp3General", "lame: -b 64", ".dat", 44100, true},
+        // FFmpeg's MP2 decoder rounds to 16 bits with an error carried from frame to frame:
+        // after a seek the samples differ by at most one 16-bit step (-90 dB).
+        {"mp2", "-ar 44100 -c:a mp2 -b:a 128k", ".mp2", 44100, false},
+        {"flac", "-ar 44100 -c:a flac", ".flac", 44100, true},
+        {"aiff", "-ar 22050 -c:a pcm_s16be", ".aiff", 22050, true},
+    };
+    return list;
+}
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments, int timeoutMs) {
     QProcess process;
-    process.start(QStringLiteral("ffmpeg"),
-                  QStringList{"-v", "error", "-nostdin", "-y"} + arguments);
+    process.start(program, arguments);
     return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+} // namespace
+
+bool ffmpeg(const QStringList& arguments, int timeoutMs) {
+    return run(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-nostdin", "-y"} + arguments,
+               timeoutMs);
 }
 
 QStringList speechLikeInput(int rate, double seconds) {
@@ -47,13 +78,37 @@ QStringList speechLikeInput(int rate, double seconds) {
 }
 
 QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds) {
+    return make(dir.path(), fixture, seconds, 120000);
+}
+
+QString make(const QString& folder, const Fixture& fixture, double seconds, int timeoutMs) {
+    const QDir dir(folder);
     const QString path = dir.filePath(fixture.name + QString::number(seconds) + fixture.extension);
     if (QFile::exists(path))
         return path;
+    const QString part = dir.filePath("part-" + fixture.name + fixture.extension);
+    QFile::remove(part);
     QStringList args = speechLikeInput(fixture.rate, seconds);
-    args += fixture.encode.split(' ');
-    args << path;
-    return ffmpeg(args) ? path : QString();
+    bool made = false;
+    if (fixture.encode.startsWith('-')) { // ffmpeg's own options
+        made = ffmpeg(args + fixture.encode.split(' ') + QStringList{part}, timeoutMs);
+    } else { // another encoder, from a plain WAV made first
+        const int colon = fixture.encode.indexOf(':');
+        const QString tool = fixture.encode.left(colon);
+        const QStringList options = fixture.encode.mid(colon + 1).split(' ', Qt::SkipEmptyParts);
+        const QString wav = part + ".source.wav";
+        QStringList toolArgs;
+        if (tool == "sox")
+            toolArgs = QStringList{wav} + options + QStringList{part};
+        else if (tool == "oggenc")
+            toolArgs = QStringList{"-Q"} + options + QStringList{"-o", part, wav};
+        else // opusenc, lame
+            toolArgs = QStringList{"--quiet"} + options + QStringList{wav, part};
+        made = ffmpeg(args + QStringList{"-c:a", "pcm_s16le", wav}, timeoutMs) &&
+               run(tool, toolArgs, timeoutMs);
+        QFile::remove(wav);
+    }
+    return made && QFile::rename(part, path) ? path : QString();
 }
 
 std::vector<float> referenceDecode(const QString& path) {
@@ -74,22 +129,37 @@ qint64 referenceDecode(const QString& path,
         return 0;
     avformat_find_stream_info(format, nullptr);
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) {
+        avformat_close_input(&format);
+        return 0;
+    }
     const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
     AVCodecContext* context = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+    context->pkt_timebase = format->streams[index]->time_base;
     avcodec_open2(context, codec, nullptr);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     SwrContext* swr = nullptr;
+    int swrFormat = -1;
+    int swrChannels = 0;
     auto drain = [&] {
         while (avcodec_receive_frame(context, frame) == 0) {
-            if (!swr) {
+            const int channels = frame->ch_layout.nb_channels;
+            // A stream may change its channel count or sample format midway.
+            if (!swr || swrFormat != frame->format || swrChannels != channels) {
+                swr_free(&swr);
                 swr_alloc_set_opts2(&swr, &frame->ch_layout, AV_SAMPLE_FMT_FLT, frame->sample_rate,
                                     &frame->ch_layout, AVSampleFormat(frame->format),
                                     frame->sample_rate, 0, nullptr);
-                swr_init(swr);
+                if (!swr || swr_init(swr) < 0) {
+                    swr_free(&swr);
+                    av_frame_unref(frame);
+                    continue;
+                }
+                swrFormat = frame->format;
+                swrChannels = channels;
             }
-            const int channels = frame->ch_layout.nb_channels;
             std::vector<float> all(size_t(frame->nb_samples) * channels);
             auto* dest = reinterpret_cast<uint8_t*>(all.data());
             const int n =

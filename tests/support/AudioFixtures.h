@@ -10,18 +10,26 @@
 namespace fixtures {
 
 struct Fixture {
-    QString name;      // for test data rows
-    QString encode;    // ffmpeg output options
-    QString extension; // ".wav", ".mp3", ".wma"
+    QString name; // for test data rows
+    // ffmpeg output options; or "sox: ...", "oggenc: ...", "opusenc: ...", "lame: ..." for the
+    // other encoders, which get a 16-bit WAV at `rate` and these options
+    QString encode;
+    QString extension; // ".wav", ".mp3", ".wma", ...
     int rate = 44100;
     bool exact = true; // false: compared within -40 dB instead of bit for bit
 };
 
 // The formats a dictation comes in; each a few seconds of speech-like sound.
 const std::vector<Fixture>& standardFixtures();
+// The other families the player admits, made with the encoders that make them in the wild.
+const std::vector<Fixture>& familyFixtures();
 
 // Makes the fixture's file in `dir` once and returns its path (empty on failure).
 QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds = 6.0);
+// The same in any folder, written under a temporary name first, so an interrupted run never
+// leaves half a file (the benchmark keeps its hour-long files between runs). -1 waits as long as
+// the encoder takes.
+QString make(const QString& folder, const Fixture& fixture, double seconds, int timeoutMs = -1);
 
 // Runs ffmpeg with the arguments; true on success. A timeout of -1 waits as long as it takes.
 bool ffmpeg(const QStringList& arguments, int timeoutMs = 120000);
@@ -30,7 +38,8 @@ bool ffmpeg(const QStringList& arguments, int timeoutMs = 120000);
 QStringList speechLikeInput(int rate, double seconds);
 
 // A continuous decode of the whole file with plain libavformat and libavcodec, channel 0 as float,
-// handed to `sink` piece by piece; returns the number of frames.
+// handed to `sink` piece by piece; returns the number of frames. Like `ffmpeg -i F -c:a
+// pcm_f32le`, the decoder knows the stream's time base and trims what the container says.
 qint64 referenceDecode(const QString& path,
                        const std::function<void(const float* samples, int count)>& sink);
 // The same, kept whole.

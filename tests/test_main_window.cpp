@@ -95,6 +95,30 @@ private slots:
         QCOMPARE(program.zustand().aktuellesFile, file);
     }
 
+    // Without a sound server the default engine plays silently and the window says why in its
+    // own language.
+    void germanWindowTellsOfTheMissingSoundServerInGerman() {
+        const QByteArray audio = qgetenv("HORCH_AUDIO");
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        qunsetenv("HORCH_AUDIO");
+        qputenv("PULSE_SERVER", "unix:/nonexistent/horch-test-socket");
+        QTemporaryDir config;
+        Services services;
+        services.dialogs = std::make_unique<FakeDialogs>();
+        Horchwerk program(
+            std::move(services), QString(),
+            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
+        qputenv("HORCH_AUDIO", audio);
+        server.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", server);
+        program.zustand().sprache = QStringLiteral("Deutsch");
+        program.window().Beschriftungen();
+        QVERIFY(
+            program.outputNotice().startsWith(QStringLiteral("Kein Soundserver hat geantwortet")));
+        program.zustand().sprache = QStringLiteral("Italieni");
+        program.window().Beschriftungen();
+        QVERIFY(program.outputNotice().startsWith(QStringLiteral("Nessun server audio")));
+    }
+
     void startsCompactWithItsStartValues() {
         Rig rig;
         rig.window->show();

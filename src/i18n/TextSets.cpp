@@ -153,6 +153,11 @@ constexpr Row kRows[] = {
       "Avviare PulseAudio o PipeWire e riaprire Horchwerk.",
       "No sound server answered, so the dictation plays silently. "
       "Start PulseAudio or PipeWire and open Horchwerk again."}},
+    {&Texte::txt_Meldung_keine_systemweiten_Tasten,
+     {"Systemweite Tasten sind auf diesem Desktop nicht verfügbar.",
+      "Les touches globales ne sont pas disponibles sur ce bureau.",
+      "I tasti globali non sono disponibili su questo desktop.",
+      "System-wide keys are not available on this desktop."}},
     {&Texte::txt_Meldung_Update_Hinweis,
      {" Es kann eine verbesserte Programmversion für den Download bereitstehen, \n"
       "             bitte nutzen sie die Update - Funktion unter Einstellungen. ",

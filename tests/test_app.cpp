@@ -2,10 +2,13 @@
 // lock and the system version.
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
+#include "files/PathRules.h"
 #include "platform/SystemVersion.h"
 #include "support/AudioFixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -23,7 +26,7 @@ struct Program {
     QTemporaryDir home;
     QProcess process;
 
-    void start(const QStringList& arguments) {
+    void start(const QStringList& arguments, const QString& workingFolder = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QLatin1String(name));
@@ -32,6 +35,8 @@ struct Program {
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
         process.setProcessEnvironment(env);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
         process.start(qEnvironmentVariable("HORCH_PROGRAM"), arguments);
     }
     // True once the program has its own SIGTERM handler, installed when its window is made.
@@ -57,6 +62,66 @@ class AppTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // One file is one path: relative forms and "." or ".." steps lead to the same absolute path;
+    // symbolic links are kept as named.
+    void pathsAreMadeAbsoluteAndClean_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expected");
+        const QString here = QDir::currentPath();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("bare name") << "x.wav" << here + "/x.wav";
+        QTest::newRow("dot slash") << "./x.wav" << here + "/x.wav";
+        QTest::newRow("parent step") << "sub/../x.wav" << here + "/x.wav";
+        QTest::newRow("double slash") << "/tmp//a/./x.wav"
+                                      << "/tmp/a/x.wav";
+        QTest::newRow("absolute parent") << "/tmp/a/../x.wav"
+                                         << "/tmp/x.wav";
+        QTest::newRow("absolute") << "/tmp/x.wav"
+                                  << "/tmp/x.wav";
+    }
+    void pathsAreMadeAbsoluteAndClean() {
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        QCOMPARE(files::absoluteCleanPath(given), expected);
+    }
+    void symbolicLinksAreKept() {
+        QTemporaryDir dir;
+        const QString target = fixtures::make(dir, fixtures::standardFixtures()[0], 0.2);
+        const QString link = dir.filePath(QStringLiteral("link.wav"));
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(files::absoluteCleanPath(dir.path() + QStringLiteral("/./link.wav")), link);
+    }
+
+    // A file named relative to the folder the program was started in is stored absolute, so a
+    // later start from another folder still finds it.
+    void relativeFileIsStoredAbsolute_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("bare name") << "NAME";
+        QTest::newRow("dot slash") << "./NAME";
+        QTest::newRow("from a subfolder") << "sub/../NAME";
+    }
+    void relativeFileIsStoredAbsolute() {
+        QFETCH(QString, argument);
+        QTemporaryDir dir;
+        const QString file = fixtures::make(dir, fixtures::standardFixtures()[0], 1.0);
+        QVERIFY(!file.isEmpty());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        argument.replace(QStringLiteral("NAME"), QFileInfo(file).fileName());
+        Program program;
+        program.start({QStringLiteral("-platform"), QStringLiteral("offscreen"), argument},
+                      dir.path());
+        QVERIFY(program.process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.handlesTermination() || program.process.state() == QProcess::NotRunning, 20000);
+        const QByteArray early = program.process.readAllStandardError();
+        QVERIFY2(program.process.state() == QProcess::Running, early.constData());
+        program.process.terminate();
+        QVERIFY(program.process.waitForFinished(20000));
+        QCOMPARE(program.process.exitCode(), 0);
+        QCOMPARE(program.stored(QStringLiteral("aktuell bearbeitetes File")).toString(),
+                 QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+    }
+
     // Qt's own options are still in the arguments when help and version are looked for.
     void earlyReadingFindsOnlyHelpAndVersion_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -101,7 +166,8 @@ private slots:
         CommandLine commandLine;
         QCOMPARE(commandLine.early(arguments), Request::Open);
         QCOMPARE(commandLine.parse(arguments), request);
-        QCOMPARE(commandLine.file(), file);
+        // The file named comes back absolute against the working folder.
+        QCOMPARE(commandLine.file(), file.isEmpty() ? file : QDir::current().filePath(file));
         if (request == Request::Error)
             QVERIFY(commandLine.errorText().contains("bogus"));
     }

@@ -1,5 +1,6 @@
 // The main window as a whole: start values, compact layout, menu keys, focus, drops, languages.
 #include "app/Horchwerk.h"
+#include "support/AudioFixtures.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHotkeys.h"
 #include "support/FakePlayer.h"
@@ -71,6 +72,51 @@ private slots:
         audio_ = dir_.filePath("Diktat 1.mp3");
         QFile file(audio_);
         QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    // Every service left empty gets a working default: only the message boxes are faked, so
+    // none waits for a click, and HORCH_AUDIO=null puts the default engine on the null output.
+    void everyServiceHasAWorkingDefault() {
+        QVERIFY(qEnvironmentVariable("HORCH_AUDIO") == QLatin1String("null"));
+        QTemporaryDir config;
+        const QString file = fixtures::make(dir_, fixtures::standardFixtures()[0], 1.0);
+        QVERIFY(!file.isEmpty());
+        Services services;
+        auto d = std::make_unique<FakeDialogs>();
+        FakeDialogs* dialogs = d.get();
+        services.dialogs = std::move(d);
+        Horchwerk program(
+            std::move(services), file,
+            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
+        program.window().show();
+        QCOMPARE(program.window().form().Label9->text(), file);
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->shown.join(QLatin1Char('\n'))));
+        program.window().close();
+        QCOMPARE(program.zustand().aktuellesFile, file);
+    }
+
+    // Without a sound server the default engine plays silently and the window says why in its
+    // own language.
+    void germanWindowTellsOfTheMissingSoundServerInGerman() {
+        const QByteArray audio = qgetenv("HORCH_AUDIO");
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        qunsetenv("HORCH_AUDIO");
+        qputenv("PULSE_SERVER", "unix:/nonexistent/horch-test-socket");
+        QTemporaryDir config;
+        Services services;
+        services.dialogs = std::make_unique<FakeDialogs>();
+        Horchwerk program(
+            std::move(services), QString(),
+            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
+        qputenv("HORCH_AUDIO", audio);
+        server.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", server);
+        program.zustand().sprache = QStringLiteral("Deutsch");
+        program.window().Beschriftungen();
+        QVERIFY(
+            program.outputNotice().startsWith(QStringLiteral("Kein Soundserver hat geantwortet")));
+        program.zustand().sprache = QStringLiteral("Italieni");
+        program.window().Beschriftungen();
+        QVERIFY(program.outputNotice().startsWith(QStringLiteral("Nessun server audio")));
     }
 
     void startsCompactWithItsStartValues() {

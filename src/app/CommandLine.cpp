@@ -2,6 +2,8 @@
 // "-reverse" is not read as the letters r, e, v (and so --version).
 #include "app/CommandLine.h"
 
+#include "files/PathRules.h"
+
 #include <QCoreApplication>
 
 CommandLine::CommandLine() : help_(parser_.addHelpOption()), version_(parser_.addVersionOption()) {
@@ -37,7 +39,7 @@ CommandLine::Request CommandLine::requested() const {
 }
 
 QString CommandLine::file() const {
-    return parser_.positionalArguments().value(0);
+    return files::absoluteCleanPath(parser_.positionalArguments().value(0));
 }
 
 QString CommandLine::helpText() const {

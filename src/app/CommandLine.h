@@ -20,7 +20,7 @@ public:
     // Once QApplication has taken its own options out: Open, or Error for an unknown option.
     Request parse(const QStringList& arguments);
 
-    // The file named, empty when none was.
+    // The file named, made absolute against the working folder and cleaned; empty when none was.
     QString file() const;
     QString helpText() const;
     QString versionText() const;

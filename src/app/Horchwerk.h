@@ -44,7 +44,8 @@ public:
     Transport& transport() { return transport_; }
     FileAdmission& admission() { return admission_; }
     // What the chosen sound output has to tell the user, or empty.
-    const QString& outputNotice() const { return services_.outputNotice; }
+    // The sentence about the sound output in the window's language; empty when all is well.
+    QString outputNotice() const;
 
 private:
     void connectWindow();

@@ -14,7 +14,7 @@
 void Services::completeWithDefaults(QWidget* dialogParent) {
     if (!player) {
         audio::OutputChoice output = audio::chooseOutput();
-        outputNotice = output.notice;
+        outputProblem = output.problem;
         player = std::make_unique<audio::AudioPlayer>(std::move(output.output));
     }
     if (!dialogs)

@@ -1,6 +1,7 @@
 // The platform services the program works through, each with the real desktop one as default.
 #pragma once
 
+#include "engine/AudioOutput.h"
 #include "engine/Player.h"
 #include "platform/Dialogs.h"
 #include "platform/HotkeyService.h"
@@ -24,7 +25,8 @@ struct Services {
     std::unique_ptr<KeyInjector> keys;            // default: XTest
     std::unique_ptr<VolumeProgram> volumeProgram; // default: the desktop's volume control
     HidrawRoots hidrawRoots;                      // default: /sys and /dev
-    QString outputNotice; // what the default player's output choice has to tell the user
+    // What the default player's output choice has to tell the user.
+    audio::OutputProblem outputProblem = audio::OutputProblem::None;
 
     // Fills every service that is not set with its default; dialogs open over `dialogParent`.
     void completeWithDefaults(QWidget* dialogParent);

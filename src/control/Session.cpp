@@ -80,9 +80,7 @@ void Session::takeUpInputs() {
 void Session::sayOnceWithoutSystemWideKeys() {
     if (p_.hotkeyService.available())
         return;
-    const QString text = QString::fromUtf8(p_.zustand.sprache == QLatin1String("Deutsch")
-                                               ? HotkeyService::kNotAvailableGerman
-                                               : HotkeyService::kNotAvailableEnglish);
+    const QString text = p_.texte.txt_Meldung_keine_systemweiten_Tasten;
     QTimer::singleShot(0, this, [this, text] { p_.dialogs.ShowMessage(text); });
 }
 

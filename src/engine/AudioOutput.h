@@ -36,13 +36,16 @@ public:
 
 enum class OutputKind { Pulse, Null };
 
+// Why the wanted output could not be had; the window says it in the user's language.
+enum class OutputProblem { None, NoSoundServer };
+
 struct OutputChoice {
     std::unique_ptr<AudioOutput> output;
-    QString notice; // one sentence for the user when the wanted output could not be had
+    OutputProblem problem = OutputProblem::None;
 };
 
-// HORCH_AUDIO=pulse|null chooses; unset means PulseAudio, and the null output with a notice when
-// no sound server answers.
+// HORCH_AUDIO=pulse|null chooses; unset means PulseAudio, and the null output with the problem
+// NoSoundServer when no sound server answers.
 OutputChoice chooseOutput();
 
 } // namespace audio

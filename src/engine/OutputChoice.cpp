@@ -11,12 +11,10 @@ namespace audio {
 OutputChoice chooseOutput() {
     const QByteArray wanted = qgetenv("HORCH_AUDIO").trimmed().toLower();
     if (wanted == "null")
-        return {std::make_unique<NullOutput>(), QString()};
+        return {std::make_unique<NullOutput>(), OutputProblem::None};
     if (auto pulse = PulseOutput::connect())
-        return {std::move(pulse), QString()};
-    return {std::make_unique<NullOutput>(),
-            QStringLiteral("No sound server answered, so the dictation plays silently. "
-                           "Start PulseAudio or PipeWire and open Horchwerk again.")};
+        return {std::move(pulse), OutputProblem::None};
+    return {std::make_unique<NullOutput>(), OutputProblem::NoSoundServer};
 }
 
 } // namespace audio

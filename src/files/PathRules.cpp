@@ -1,9 +1,16 @@
 // Path checks shared by the admission and the recent list.
 #include "files/PathRules.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace files {
+
+QString absoluteCleanPath(const QString& path) {
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 bool fileExists(const QString& path) {
     const QFileInfo info(path);

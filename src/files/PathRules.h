@@ -5,6 +5,11 @@
 
 namespace files {
 
+// The path as the receiving process means it: absolute against its working folder and cleaned
+// of "." and "..", symbolic links kept, so one file is one recent entry wherever it came from.
+// An empty path stays empty.
+QString absoluteCleanPath(const QString& path);
+
 // True for an existing file; a folder of that name does not count.
 bool fileExists(const QString& path);
 

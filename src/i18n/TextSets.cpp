@@ -144,6 +144,20 @@ constexpr Row kRows[] = {
     {&Texte::txt_Meldung_keine_Schnittstelle,
      {"Es konnte keine Schnittstelle gefunden werden.", "No interface could be found.",
       "No interface could be found.", "No interface could be found."}},
+    {&Texte::txt_Meldung_kein_Soundserver,
+     {"Kein Soundserver hat geantwortet, daher wird das Diktat ohne Ton abgespielt. "
+      "Starten Sie PulseAudio oder PipeWire und öffnen Sie Horchwerk erneut.",
+      "Aucun serveur de son n'a répondu : la dictée sera lue sans son. "
+      "Démarrez PulseAudio ou PipeWire, puis rouvrez Horchwerk.",
+      "Nessun server audio ha risposto, quindi la dettatura viene riprodotta senza suono. "
+      "Avviare PulseAudio o PipeWire e riaprire Horchwerk.",
+      "No sound server answered, so the dictation plays silently. "
+      "Start PulseAudio or PipeWire and open Horchwerk again."}},
+    {&Texte::txt_Meldung_keine_systemweiten_Tasten,
+     {"Systemweite Tasten sind auf diesem Desktop nicht verfügbar.",
+      "Les touches globales ne sont pas disponibles sur ce bureau.",
+      "I tasti globali non sono disponibili su questo desktop.",
+      "System-wide keys are not available on this desktop."}},
     {&Texte::txt_Meldung_Update_Hinweis,
      {" Es kann eine verbesserte Programmversion für den Download bereitstehen, \n"
       "             bitte nutzen sie die Update - Funktion unter Einstellungen. ",

@@ -104,6 +104,8 @@ public:
     QString txt_Meldung_Papierkorb;
     QString txt_Meldung_keine_Lautstaerke;
     QString txt_Meldung_keine_Schnittstelle;
+    QString txt_Meldung_kein_Soundserver;
+    QString txt_Meldung_keine_systemweiten_Tasten; // said once when keys cannot be taken
     QString txt_Meldung_Update_Hinweis;
     QString txt_Meldung_Win98;
     QString txt_Update_Verbindung;

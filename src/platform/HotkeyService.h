@@ -20,12 +20,6 @@ public:
     // a command that got no key is missing.
     using Triggers = std::map<int, QString>;
 
-    // What the window says once when available() is false.
-    static constexpr const char* kNotAvailableGerman =
-        "Systemweite Tasten sind auf diesem Desktop nicht verfügbar.";
-    static constexpr const char* kNotAvailableEnglish =
-        "System-wide keys are not available on this desktop.";
-
     using QObject::QObject;
 
     // False where this desktop lets no program take keys system-wide; then nothing is bound.

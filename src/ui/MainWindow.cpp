@@ -3,6 +3,7 @@
 
 #include "control/MainDisplay.h"
 #include "control/Session.h"
+#include "files/PathRules.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
 #include "settings/SettingsChoices.h"
@@ -234,7 +235,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::filesDropped(const QList<QUrl>& urls) {
     QStringList paths;
     for (const QUrl& url : urls)
-        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        paths << (url.isLocalFile() ? files::absoluteCleanPath(url.toLocalFile()) : url.toString());
     emit dropped(paths);
 }
 

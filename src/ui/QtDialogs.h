@@ -1,7 +1,7 @@
 // The dialogs as Qt shows them, parented to the main window.
 #pragma once
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QString>
 

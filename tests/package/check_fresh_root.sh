@@ -41,7 +41,8 @@ check_in_root() {
     cp "$deb" "$root/tmp/$name"
 
     echo "== apt-get install ./$name in a fresh root of $(wc -l <<<"$before") packages"
-    if ! in_root "${apt[@]}" install "/tmp/$name" >"$root/tmp/apt.log" 2>&1; then
+    # Without the recommended packages, which could bring a library that Depends forgot.
+    if ! in_root "${apt[@]}" install --no-install-recommends "/tmp/$name" >"$root/tmp/apt.log" 2>&1; then
         tail -n 40 "$root/tmp/apt.log" >&2
         fail "apt-get install in the fresh root"
     fi

@@ -150,7 +150,8 @@ for soname in $(objdump -p "$work/root/usr/bin/horch" | awk '$1 == "NEEDED" {pri
 done
 # The licence, machine-readable (DEP-5): the program, the sample dictation and the icons.
 copyright=$share/doc/horchwerk/copyright
-python3 -c 'import sys
+# Debian's own Python, which python3-debian belongs to (not one that PATH may find first).
+/usr/bin/python3 -c 'import sys
 from debian.copyright import Copyright
 c = Copyright(open(sys.argv[1], encoding="utf-8"), strict=True)
 for f in ("src/app/main.cpp", "assets/beispiel-diktat.mp3", "packaging/icons/hicolor/scalable/apps/x.svg"):

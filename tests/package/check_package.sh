@@ -159,7 +159,7 @@ for f in ("src/app/main.cpp", "assets/beispiel-diktat.mp3", "packaging/icons/hic
     assert p and p.license.synopsis == "GPL-3+" and "The Horchwerk developers" in p.copyright, f
 assert [p for p in c.all_files_paragraphs() if p.files == ("assets/*",)], "no stanza for assets/"
 assert [p for p in c.all_files_paragraphs() if p.files == ("packaging/icons/*",)], "no stanza for the icons"
-assert "/usr/share/common-licenses/GPL-3" in c.header.to_str() + open(sys.argv[1]).read()
+assert "/usr/share/common-licenses/GPL-3" in open(sys.argv[1], encoding="utf-8").read()
 ' "$copyright" || fail "the copyright file"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo names no project licence"

@@ -18,7 +18,7 @@ install(DIRECTORY ${HORCH_PACKAGING_DIR}/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/beispiel-diktat.mp3
   DESTINATION ${CMAKE_INSTALL_DATADIR}/horchwerk)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${HORCH_PACKAGING_DIR}/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/horchwerk)
 install(FILES ${HORCH_PACKAGING_DIR}/udev/70-horchwerk-pedals.rules DESTINATION lib/udev/rules.d)
 
@@ -35,7 +35,17 @@ if(NOT horch_gzip_result EQUAL 0)
 endif()
 install(FILES ${HORCH_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The Debian package: horchwerk_<version>-<release>_<arch>.deb.
+# The Debian package: horchwerk_<version>-<release>_<arch>.deb, one for each Debian release
+# (1+deb12u1, 1+deb13u1), since each names the library packages of its own release. Both sort
+# above the 1 of the packages made before, and the newer release's above the older's.
+cmake_host_system_information(RESULT HORCH_OS_ID QUERY DISTRIB_ID)
+cmake_host_system_information(RESULT HORCH_OS_VERSION QUERY DISTRIB_VERSION_ID)
+if(HORCH_OS_ID STREQUAL "debian" AND HORCH_OS_VERSION MATCHES "^[0-9]+$")
+  set(HORCH_DEB_RELEASE 1+deb${HORCH_OS_VERSION}u1)
+else()
+  # Testing, unstable or another system: a plain release, below every Debian release's.
+  set(HORCH_DEB_RELEASE 1)
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME horchwerk)
 set(CPACK_PACKAGE_VENDOR Quellmark)
@@ -54,7 +64,7 @@ focus. It keeps a marker for each of the last five files.
 The system-wide keys need an X11 session; in a Wayland session the pedal and
 the buttons still work.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${HORCH_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER Quellmark)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -73,16 +73,22 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+. /etc/os-release
+# Each Debian release has a package of its own, named after it: 2.1.2-1+deb12u1, ...+deb13u1.
+release=1
+[ "$ID" = debian ] && [[ ${VERSION_ID:-} =~ ^[0-9]+$ ]] && release=1+deb${VERSION_ID}u1
+deb_version=$version-$release
+
 echo "== build"
 bash "$src/scripts/package"
-deb="$src/dist/horchwerk_${version}-1_$(dpkg --print-architecture).deb"
+deb="$src/dist/horchwerk_${deb_version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "scripts/package left no $deb"
 
 echo "== contents"
 dpkg-deb --contents "$deb" >"$work/contents"
 for path in usr/bin/horch "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
     "usr/share/icons/hicolor/scalable/apps/$id.svg" usr/share/man/man1/horch.1.gz \
-    usr/share/horchwerk/beispiel-diktat.mp3; do
+    usr/share/horchwerk/beispiel-diktat.mp3 usr/share/doc/horchwerk/copyright; do
     grep -q " \./$path\$" "$work/contents" || fail "$path is not in the package"
 done
 # Nothing but the program, shared data and udev rules (no test programs, no static library),
@@ -98,14 +104,15 @@ grep -q '^-rwxr-xr-x root/root .* \./usr/bin/horch$' "$work/contents" ||
 
 echo "== control"
 [ "$(dpkg-deb -f "$deb" Package)" = horchwerk ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+[ "$(dpkg-deb -f "$deb" Version)" = "$deb_version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+# An update, whichever package was installed before: the plain 2.1.2-1 of the first packages,
+# or the older release's package on a machine upgraded to this release.
+for older in "$version-1" "$version-1+deb12u1"; do
+    [ "$older" = "$deb_version" ] || dpkg --compare-versions "$deb_version" gt "$older" ||
+        fail "$deb_version sorts below $older"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# Computed from the program by dpkg-shlibdeps: runtime libraries, never development packages.
-for lib in libqt6widgets6 libavcodec59 libpulse0 libc6; do
-    [[ ", $depends" == *", $lib "* ]] || fail "Depends lacks $lib"
-done
-[[ $depends != *-dev* ]] || fail "Depends names a development package"
 
 echo "== files"
 dpkg-deb -x "$deb" "$work/root"
@@ -127,6 +134,35 @@ for size in 16 22 24 32 48 64 128 256; do
     file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "icon $png: $(file -b "$png")"
 done
 file -b "$work/root/usr/bin/horch" | grep -q ', stripped' || fail "usr/bin/horch is not stripped"
+# Computed from the program by dpkg-shlibdeps, so each release names its own packages
+# (libavcodec59 or libavcodec61): every library the program loads comes from a package that
+# Depends names, and none of them is a development package.
+[[ $depends != *-dev* ]] || fail "Depends names a development package"
+depends_names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
+ldd "$work/root/usr/bin/horch" >"$work/ldd"
+for soname in $(objdump -p "$work/root/usr/bin/horch" | awk '$1 == "NEEDED" {print $2}'); do
+    lib=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3}' "$work/ldd")
+    [ -n "$lib" ] || fail "no $soname on this machine"
+    # Merged /usr: dpkg knows a library by the path its package ships it at, /lib or /usr/lib.
+    owner=$(dpkg -S "$(realpath "$lib")" 2>/dev/null || dpkg -S "$lib") || fail "no package owns $lib"
+    owner=${owner%%:*}
+    grep -qx "$owner" <<<"$depends_names" || fail "Depends names no $owner, which holds $soname"
+done
+# The licence, machine-readable (DEP-5): the program, the sample dictation and the icons.
+copyright=$share/doc/horchwerk/copyright
+# Debian's own Python, which python3-debian belongs to (not one that PATH may find first).
+/usr/bin/python3 -c 'import sys
+from debian.copyright import Copyright
+c = Copyright(open(sys.argv[1], encoding="utf-8"), strict=True)
+for f in ("src/app/main.cpp", "assets/beispiel-diktat.mp3", "packaging/icons/hicolor/scalable/apps/x.svg"):
+    p = c.find_files_paragraph(f)
+    assert p and p.license.synopsis == "GPL-3+" and "The Horchwerk developers" in p.copyright, f
+assert [p for p in c.all_files_paragraphs() if p.files == ("assets/*",)], "no stanza for assets/"
+assert [p for p in c.all_files_paragraphs() if p.files == ("packaging/icons/*",)], "no stanza for the icons"
+assert "/usr/share/common-licenses/GPL-3" in open(sys.argv[1], encoding="utf-8").read()
+' "$copyright" || fail "the copyright file"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo names no project licence"
 warnings=$(zcat "$share/man/man1/horch.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "the man page has warnings: $warnings"
 

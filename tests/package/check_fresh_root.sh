@@ -54,7 +54,10 @@ check_in_root() {
 
     echo "== purge"
     in_root "${apt[@]}" purge horchwerk >>"$root/tmp/apt.log" 2>&1 || fail "apt-get purge"
-    in_root "${apt[@]}" autoremove --purge >>"$root/tmp/apt.log" 2>&1 || fail "apt-get autoremove"
+    # Also what stays only because a package of the fresh root recommends it (libidn2-0 on
+    # Debian 13): the install brought it, so it goes too.
+    in_root "${apt[@]}" autoremove --purge -o APT::AutoRemove::RecommendsImportant=false \
+        >>"$root/tmp/apt.log" 2>&1 || fail "apt-get autoremove"
     [ "$(installed_packages)" = "$before" ] ||
         fail "packages differ from the fresh root's: $(diff <(echo "$before") <(installed_packages) | grep '^[<>]')"
     # Everything that dpkg recorded for the package, and anything its scripts left.

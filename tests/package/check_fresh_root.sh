@@ -64,6 +64,7 @@ check_in_root() {
         echo "kept by a recommendation of the fresh root, purged by hand: $kept"
         # shellcheck disable=SC2086
         in_root "${apt[@]}" purge $kept >>"$root/tmp/apt.log" 2>&1 || fail "apt-get purge $kept"
+        in_root "${apt[@]}" autoremove --purge >>"$root/tmp/apt.log" 2>&1 || fail "apt-get autoremove"
     fi
     [ "$(installed_packages)" = "$before" ] ||
         fail "packages differ from the fresh root's: $(diff <(echo "$before") <(installed_packages) | grep '^[<>]')"

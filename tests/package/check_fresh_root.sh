@@ -33,7 +33,7 @@ root_files() {
 
 # mmdebstrap has mounted /proc, /sys and /dev into the root and takes them down again.
 check_in_root() {
-    local deb=$1 version=$2 before files_before out name
+    local deb=$1 version=$2 before files_before out name kept
     local apt=(apt-get -q -y -o DPkg::Lock::Timeout=300)
     name=${deb##*/}
     before=$(installed_packages)
@@ -55,6 +55,17 @@ check_in_root() {
     echo "== purge"
     in_root "${apt[@]}" purge horchwerk >>"$root/tmp/apt.log" 2>&1 || fail "apt-get purge"
     in_root "${apt[@]}" autoremove --purge >>"$root/tmp/apt.log" 2>&1 || fail "apt-get autoremove"
+    # autoremove keeps what a package of the fresh root recommends (libidn2-0 on Debian 13);
+    # the install brought it along, so it goes by hand.
+    kept=$(comm -12 <(comm -13 <(echo "$before") <(installed_packages)) <(
+        in_root dpkg-query -W -f='${Recommends}\n' | tr ',|' '\n' | sed 's/(.*//; s/[ ]//g; s/:.*//' | sort -u
+    ))
+    if [ -n "$kept" ]; then
+        echo "kept by a recommendation of the fresh root, purged by hand: $kept"
+        # shellcheck disable=SC2086
+        in_root "${apt[@]}" purge $kept >>"$root/tmp/apt.log" 2>&1 || fail "apt-get purge $kept"
+        in_root "${apt[@]}" autoremove --purge >>"$root/tmp/apt.log" 2>&1 || fail "apt-get autoremove"
+    fi
     [ "$(installed_packages)" = "$before" ] ||
         fail "packages differ from the fresh root's: $(diff <(echo "$before") <(installed_packages) | grep '^[<>]')"
     # Everything that dpkg recorded for the package, and anything its scripts left.
@@ -110,4 +121,4 @@ if ! mmdebstrap --variant=apt --dpkgopt=force-unsafe-io --skip=essential/unlink 
     grep -v '^I: ' "$log" | tail -n 60 >&2
     fail "the fresh root (mmdebstrap) failed"
 fi
-grep -E '^(==|it brought|horch |installed)' "$log"
+grep -E '^(==|it brought|horch |installed|kept)' "$log"

@@ -90,8 +90,11 @@ QString error(const QString& path, const QString& text) {
 const QString kVerschoben = QStringLiteral(" wurde verschoben oder gelöscht.");
 const QString kKeineSounddatei =
     QStringLiteral("- ist keine unterstützte Sounddatei oder die Datei ist defekt.");
+// Every admitted family by name, then its patterns, then every file.
 const QString kAudioFilter = QStringLiteral(
-    "akzeptierte Audiodateien (wav,mp3,wma)|*.wav; *.mp3; *.wma|alle Dateien (*.*)|*.*");
+    "akzeptierte Audiodateien (wav, mp3, wma, m4a, aac, mp4, mov, 3gp, opus, ogg, oga, webm, flac, "
+    "amr, aif, aiff, aifc, mp2)|*.wav; *.mp3; *.wma; *.m4a; *.aac; *.mp4; *.mov; *.3gp; *.opus; "
+    "*.ogg; *.oga; *.webm; *.flac; *.amr; *.aif; *.aiff; *.aifc; *.mp2|alle Dateien (*.*)|*.*");
 
 } // namespace
 

@@ -192,7 +192,7 @@ private slots:
         rig.showActive();
         QTest::keyClick(rig.window, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(rig.dialogs->openDialogs, 1);
-        QVERIFY(rig.dialogs->lastFilter.startsWith("akzeptierte Audiodateien (wav,mp3,wma)"));
+        QVERIFY(rig.dialogs->lastFilter.contains("(wav, mp3, wma, m4a"));
         QWidget other;
         other.show();
         QApplication::setActiveWindow(&other);

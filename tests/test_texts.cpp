@@ -11,8 +11,9 @@ namespace {
 
 // Only the German set assigns these; every other slot is assigned by every set.
 const QList<Slot> kGermanOnlySlots = {
-    &Texte::txt_Meldung_verschoben, &Texte::txt_Meldung_keine_Sounddatei, &Texte::txt_Meldung_Codec,
-    &Texte::txt_Meldung_Papierkorb, &Texte::txt_Meldung_Win98};
+    &Texte::txt_Meldung_verschoben, &Texte::txt_Meldung_keine_Sounddatei,
+    &Texte::txt_Meldung_Codec,      &Texte::txt_Meldung_Papierkorb,
+    &Texte::txt_Frage_Papierkorb,   &Texte::txt_Meldung_Win98};
 
 const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
                                       &Texte::txt_Infotext,
@@ -40,6 +41,15 @@ const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
                                       &Texte::txt_verkleinern,
                                       &Texte::txt_Status_Wiedergabe,
                                       &Texte::txt_Status_Pause,
+                                      &Texte::txt_Status_Bereit,
+                                      &Texte::txt_Panel_Verweis,
+                                      &Texte::txt_Panel_Rewind,
+                                      &Texte::txt_Panel_Sekunden,
+                                      &Texte::txt_Panel_Stop,
+                                      &Texte::txt_Panel_Play,
+                                      &Texte::txt_Dateifilter_Audio,
+                                      &Texte::txt_Dateifilter_alle,
+                                      &Texte::txt_Meldung_nicht_im_Papierkorb,
                                       &Texte::txt_Einstellungen_Titel,
                                       &Texte::txt_Gruppe_Schnittstelle,
                                       &Texte::txt_Gruppe_Ruecksprung,

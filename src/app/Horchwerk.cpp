@@ -24,7 +24,7 @@ Services completed(Services services) {
 
 Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
                      SettingsStore::Locations settings)
-    : services_(completed(std::move(services))), display_(z_, shown_, *services_.player),
+    : services_(completed(std::move(services))), display_(z_, shown_, *services_.player, texte_),
       transport_(z_, shown_, *services_.player, display_, texte_), recent_(z_, shown_),
       admission_(z_, shown_, *services_.player, *services_.dialogs, *services_.shell, texte_,
                  recent_, [this] { display_.anzeige_auf_0(); }),

@@ -4,10 +4,12 @@
 #include "control/MainDisplay.h"
 #include "control/RewindStep.h"
 #include "engine/Player.h"
+#include "i18n/Texte.h"
 #include "state/Zustand.h"
 
-PositionDisplay::PositionDisplay(Zustand& zustand, MainDisplay& display, audio::Player& player)
-    : zustand_(zustand), display_(display), player_(player) {
+PositionDisplay::PositionDisplay(Zustand& zustand, MainDisplay& display, audio::Player& player,
+                                 const Texte& texte)
+    : zustand_(zustand), display_(display), player_(player), texte_(texte) {
     valueConnection_ = QObject::connect(&display_.bar, &PositionBar::valueChanged,
                                         [this](int) { TrackBar1Change(); });
 }
@@ -60,11 +62,11 @@ void PositionDisplay::anzeige_auf_0() {
 }
 
 void PositionDisplay::Statusbar_aktualisieren() {
-    display_.setPanels({QStringLiteral("  Verweis   ") + zustand_.HotKeyIndex,
-                        QStringLiteral("  Rewind (") + rewind_step::label(zustand_.Ruecksprung) +
-                            QStringLiteral(" sek.)  ") + zustand_.HotKeyRueck,
-                        QStringLiteral("  Stop   ") + zustand_.HotKeyStop,
-                        QStringLiteral("  Play   ") + zustand_.HotKeyPlay});
+    display_.setPanels({texte_.txt_Panel_Verweis + zustand_.HotKeyIndex,
+                        texte_.txt_Panel_Rewind + rewind_step::label(zustand_.Ruecksprung) +
+                            texte_.txt_Panel_Sekunden + zustand_.HotKeyRueck,
+                        texte_.txt_Panel_Stop + zustand_.HotKeyStop,
+                        texte_.txt_Panel_Play + zustand_.HotKeyPlay});
 }
 
 void PositionDisplay::showPlayerSecond() {

@@ -7,6 +7,7 @@
 
 struct Zustand;
 class MainDisplay;
+class Texte;
 namespace audio {
 class Player;
 }
@@ -14,7 +15,8 @@ class Player;
 class PositionDisplay {
 public:
     // Listens to the position bar for changes of its value.
-    PositionDisplay(Zustand& zustand, MainDisplay& display, audio::Player& player);
+    PositionDisplay(Zustand& zustand, MainDisplay& display, audio::Player& player,
+                    const Texte& texte);
     ~PositionDisplay();
     PositionDisplay(const PositionDisplay&) = delete;
     PositionDisplay& operator=(const PositionDisplay&) = delete;
@@ -42,5 +44,6 @@ private:
     Zustand& zustand_;
     MainDisplay& display_;
     audio::Player& player_;
+    const Texte& texte_;
     QMetaObject::Connection valueConnection_;
 };

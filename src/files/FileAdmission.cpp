@@ -15,10 +15,7 @@
 
 namespace {
 
-const QString kAudioFilter = QStringLiteral(
-    "akzeptierte Audiodateien (wav,mp3,wma)|*.wav; *.mp3; *.wma|alle Dateien (*.*)|*.*");
 const QString kAnyFileFilter = QStringLiteral("*.*");
-const QString kBereit = QStringLiteral("Bereit");
 
 bool hasAudioEnding(const QString& path) {
     const QString ending = asciiLower(path.right(3));
@@ -154,7 +151,7 @@ FileAdmission::Outcome FileAdmission::openWithGeneralEngine(const QString& path)
     shown_.setLength(QString::number(length / 1000));
     shown_.bar.setMaximum(PositionBar::valueFor(length));
     zustand_.dateibereit = true;
-    shown_.setStatus(kBereit);
+    shown_.setStatus(texte_.txt_Status_Bereit);
     shown_.setPath(path);
     return Outcome::Opened;
 }
@@ -179,7 +176,18 @@ void FileAdmission::Datei_laden() {
 }
 
 QString FileAdmission::dateifilter() const {
-    return zustand_.kompatibel ? kAudioFilter : kAnyFileFilter;
+    if (!zustand_.kompatibel)
+        return kAnyFileFilter;
+    // "label (wav, mp3, ...)|*.wav; *.mp3; ...|all files (*.*)|*.*"
+    QStringList names;
+    QStringList patterns;
+    for (const QString& extension : files::acceptedAudioExtensions()) {
+        names << extension.mid(1);
+        patterns << QLatin1Char('*') + extension;
+    }
+    return texte_.txt_Dateifilter_Audio + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(")|") + patterns.join(QStringLiteral("; ")) + QLatin1Char('|') +
+           texte_.txt_Dateifilter_alle + QStringLiteral("|*.*");
 }
 
 void FileAdmission::dateienAbgelegt(const QStringList& paths) {

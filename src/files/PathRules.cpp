@@ -23,7 +23,7 @@ QString ExtractFileExt(const QString& path) {
     return dot >= nameStart ? path.mid(dot) : QString();
 }
 
-bool isAcceptedAudioExtension(const QString& lowerCaseExtension) {
+const QStringList& acceptedAudioExtensions() {
     // What dictations arrive as today: recorders, phones (M4A, AMR, 3GP), messengers (Opus, Ogg,
     // WebM) and cameras (MP4, MOV), beside the classic WAV, MP3 and WMA.
     static const QStringList accepted = {
@@ -33,7 +33,11 @@ bool isAcceptedAudioExtension(const QString& lowerCaseExtension) {
         QStringLiteral(".ogg"),  QStringLiteral(".oga"),  QStringLiteral(".webm"),
         QStringLiteral(".flac"), QStringLiteral(".amr"),  QStringLiteral(".aif"),
         QStringLiteral(".aiff"), QStringLiteral(".aifc"), QStringLiteral(".mp2")};
-    return accepted.contains(lowerCaseExtension);
+    return accepted;
+}
+
+bool isAcceptedAudioExtension(const QString& lowerCaseExtension) {
+    return acceptedAudioExtensions().contains(lowerCaseExtension);
 }
 
 QString dateiMeldung(const QString& path, const QString& text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace files {
 
@@ -18,6 +19,8 @@ QString ExtractFileExt(const QString& path);
 
 // The extensions the player accepts in compatibility mode.
 bool isAcceptedAudioExtension(const QString& lowerCaseExtension);
+// Those extensions, with their dots, in the order the open dialog lists them.
+const QStringList& acceptedAudioExtensions();
 
 // The path between quotation marks, an empty line, then the text; every message about a file
 // has this form.

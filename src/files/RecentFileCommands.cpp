@@ -9,14 +9,6 @@
 #include "platform/Shell.h"
 #include "state/Zustand.h"
 
-namespace {
-
-// The trash reports a failure and no text slot speaks of it yet.
-const QString kNichtImPapierkorb =
-    QStringLiteral(" konnte nicht in den Papierkorb verschoben werden.");
-
-} // namespace
-
 RecentFileCommands::RecentFileCommands(Zustand& zustand, MainDisplay& shown, Dialogs& dialogs,
                                        Shell& shell, const Texte& texte, FileAdmission& admission,
                                        std::function<void()> anzeige_auf_0,
@@ -56,11 +48,11 @@ void RecentFileCommands::lschen1Click() {
     // The file asked about is the one that goes, whatever the event loop does while we ask.
     const QString path = shown_.path();
     const QString frage =
-        QStringLiteral("Soll ") + QLatin1Char('"') + path + texte_.txt_Meldung_Papierkorb;
+        texte_.txt_Frage_Papierkorb + QLatin1Char('"') + path + texte_.txt_Meldung_Papierkorb;
     if (!dialogs_.confirm(frage))
         return;
     const bool moved = shell_.moveToTrash(path);
     anzeige_auf_0_();
     if (!moved)
-        dialogs_.showError(files::dateiMeldung(path, kNichtImPapierkorb));
+        dialogs_.showError(files::dateiMeldung(path, texte_.txt_Meldung_nicht_im_Papierkorb));
 }

@@ -53,6 +53,14 @@ public:
     QString txt_verkleinern;
     QString txt_Status_Wiedergabe;
     QString txt_Status_Pause;
+    QString txt_Status_Bereit;
+    QString txt_Panel_Verweis; // the status bar's panels: caption, then the key in use
+    QString txt_Panel_Rewind;  // then the rewind step in seconds
+    QString txt_Panel_Sekunden;
+    QString txt_Panel_Stop;
+    QString txt_Panel_Play;
+    QString txt_Dateifilter_Audio; // the open dialog's entry for the admitted files
+    QString txt_Dateifilter_alle;  // and its entry for every file
     QString txt_Menue_langsamer;
     QString txt_Menue_schneller;
     QString txt_Menue_Tempo_normal;
@@ -102,6 +110,8 @@ public:
     QString txt_Meldung_keine_Sounddatei;
     QString txt_Meldung_Codec;
     QString txt_Meldung_Papierkorb;
+    QString txt_Frage_Papierkorb; // stands before the quoted path, txt_Meldung_Papierkorb after it
+    QString txt_Meldung_nicht_im_Papierkorb;
     QString txt_Meldung_keine_Lautstaerke;
     QString txt_Meldung_keine_Schnittstelle;
     QString txt_Meldung_kein_Soundserver;

@@ -13,11 +13,11 @@ namespace {
 
 using Field = MainDisplay::Field;
 
+} // namespace
+
 std::array<QAction*, 5> recentMenuItems(Ui::TForm1& form) {
     return {form.File011, form.File021, form.File031, form.File041, form.File051};
 }
-
-} // namespace
 
 MainDisplayBinding::MainDisplayBinding(MainDisplay& display, Ui::TForm1& form, StatusPanels& panels)
     : display_(display), form_(form), panels_(panels) {

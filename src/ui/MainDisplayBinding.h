@@ -3,12 +3,17 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 
 class MainDisplay;
+class QAction;
 class StatusPanels;
 namespace Ui {
 class TForm1;
 }
+
+// The File menu's items of the recent entries 1 to 5, in that order.
+std::array<QAction*, 5> recentMenuItems(Ui::TForm1& form);
 
 class MainDisplayBinding : public QObject {
     Q_OBJECT

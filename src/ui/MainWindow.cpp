@@ -170,8 +170,7 @@ void TForm1::connectControls() {
     connect(ui_.Laden1, &QAction::triggered, this, &TForm1::openChosen);
     connect(ui_.Datei1, &QMenu::aboutToShow, this, &TForm1::fileMenuAboutToShow);
     connect(ui_.lschen1, &QAction::triggered, this, &TForm1::deleteChosen);
-    const std::array<QAction*, 5> recentItems = {ui_.File011, ui_.File021, ui_.File031, ui_.File041,
-                                                 ui_.File051};
+    const std::array<QAction*, 5> recentItems = recentMenuItems(ui_);
     for (int i = 0; i < 5; ++i)
         connect(recentItems[size_t(i)], &QAction::triggered, this,
                 [this, i] { emit recentChosen(i + 1); });

@@ -4,6 +4,7 @@
 
 #include "control/MainDisplay.h"
 #include "control/PositionDisplay.h"
+#include "i18n/Texte.h"
 #include "state/Zustand.h"
 #include "support/FakePlayer.h"
 #include "ui/MainDisplayBinding.h"
@@ -27,12 +28,17 @@ template <class PlayerType = FakePlayer> struct FormRigOf {
     MainDisplay shown;
     StatusPanels panels{*form.StatusBar1};
     MainDisplayBinding binding{shown, form, panels};
-    PositionDisplay display{zustand, shown, player};
+    Texte rigTexte = germanTexts();
+    PositionDisplay display{zustand, shown, player, rigTexte};
+
+    static Texte germanTexts() {
+        Texte texte;
+        texte.Texte_laden(QStringLiteral("Deutsch"));
+        return texte;
+    }
 
     // The File menu's recent items of entries 1 to 5.
-    std::array<QAction*, 5> recentItems() {
-        return {form.File011, form.File021, form.File031, form.File041, form.File051};
-    }
+    std::array<QAction*, 5> recentItems() { return recentMenuItems(form); }
 
     // A one-minute file open and ready, with the player's calls so far forgotten.
     void fileReady(const QString& path = QStringLiteral("/diktat.mp3")) {

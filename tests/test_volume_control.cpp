@@ -1,9 +1,9 @@
 // The volume button: the lock of four ticks, the toggle, the not-found message; and the desktop
 // volume control found, started and closed through stand-in programs.
-#include "platform/DesktopVolumeProgram.h"
 #include "extras/VolumeControl.h"
-#include "platform/VolumeProgram.h"
 #include "i18n/Texte.h"
+#include "platform/DesktopVolumeProgram.h"
+#include "platform/VolumeProgram.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeVolumeProgram.h"

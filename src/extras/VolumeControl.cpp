@@ -2,9 +2,9 @@
 // that acted.
 #include "extras/VolumeControl.h"
 
-#include "platform/VolumeProgram.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
+#include "platform/VolumeProgram.h"
 #include "state/Zustand.h"
 
 #include <QTimer>

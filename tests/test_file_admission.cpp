@@ -90,6 +90,8 @@ QString error(const QString& path, const QString& text) {
 const QString kVerschoben = QStringLiteral(" wurde verschoben oder gelöscht.");
 const QString kKeineSounddatei =
     QStringLiteral("- ist keine unterstützte Sounddatei oder die Datei ist defekt.");
+const QString kDateiartNichtAbspielbar = QStringLiteral(
+    "- Dateien dieser Art spielt Horchwerk nicht ab. Die geöffnete Datei bleibt geöffnet.");
 // Every admitted family by name, then its patterns, then every file.
 const QString kAudioFilter = QStringLiteral(
     "akzeptierte Audiodateien (wav, mp3, wma, m4a, aac, mp4, mov, 3gp, opus, ogg, oga, webm, flac, "
@@ -155,12 +157,84 @@ private slots:
 
         QCOMPARE(rig.admission.Datei_pruefen(path), opens);
 
-        QVERIFY(rig.dialogs.shown.isEmpty());
-        QCOMPARE(rig.zustand.dateibereit, opens);
-        QCOMPARE(rig.form.Label9->text(), opens ? path : QString());
+        // A refused kind leaves the open file open and shown, and says why.
+        QCOMPARE(rig.dialogs.shown,
+                 opens ? QStringList() : QStringList(error(path, kDateiartNichtAbspielbar)));
+        QVERIFY(rig.zustand.dateibereit);
+        QCOMPARE(rig.form.Label9->text(), opens ? path : before);
         QCOMPARE(rig.list().contains(path), opens);
-        QCOMPARE(rig.player.calls.contains(QStringLiteral("Open")), opens);
+        QCOMPARE(rig.player.calls.isEmpty(), !opens);
         QCOMPARE(rig.zustand.aktuellesFile, before);
+    }
+
+    // Every way in reaches the same refusal before anything is closed: the open file keeps
+    // sounding where it was.
+    void refusedKindOnEveryWayIn_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("dropped") << "drop";
+        QTest::newRow("command line or Open With") << "command line";
+        QTest::newRow("open dialog, all files") << "dialog";
+        QTest::newRow("recent entry") << "recent";
+    }
+    void refusedKindOnEveryWayIn() {
+        QFETCH(QString, way);
+        Rig rig;
+        const QString before = rig.opened(QStringLiteral("vorher.wav"));
+        rig.player.Play();
+        rig.player.position = 12345;
+        rig.player.take();
+        const QStringList listBefore = rig.list();
+        const QString path = rig.file(QStringLiteral("Notiz.txt"));
+
+        if (way == QLatin1String("drop")) {
+            rig.admission.dateienAbgelegt({path});
+        } else if (way == QLatin1String("command line")) {
+            rig.admission.Datei_pruefen(path);
+        } else if (way == QLatin1String("dialog")) {
+            rig.dialogs.fileToOpen = path;
+            rig.admission.Datei_laden();
+        } else {
+            rig.zustand.letzteDateien[1] = path;
+            rig.admission.Datei_pruefen(rig.zustand.letzteDateien[1]);
+        }
+
+        QCOMPARE(rig.dialogs.shown, QStringList(error(path, kDateiartNichtAbspielbar)));
+        QVERIFY(rig.player.calls.isEmpty());
+        QVERIFY(rig.player.playing);
+        QCOMPARE(rig.player.Position(), qint64(12345));
+        QVERIFY(rig.zustand.dateibereit);
+        QCOMPARE(rig.form.Label9->text(), before);
+        if (way != QLatin1String("recent"))
+            QCOMPARE(rig.list(), listBefore);
+    }
+
+    // A file that can be played only up to a point opens, and the user is told the second.
+    void partlyPlayableFileSaysWhereItStops_data() {
+        QTest::addColumn<bool>("kompatibel");
+        QTest::addColumn<qint64>("usableEnd");
+        QTest::newRow("plays to its end") << true << qint64(-1);
+        QTest::newRow("joined, compatible") << true << qint64(90521);
+        QTest::newRow("joined, general engine") << false << qint64(90521);
+        QTest::newRow("stops at once") << true << qint64(0);
+    }
+    void partlyPlayableFileSaysWhereItStops() {
+        QFETCH(bool, kompatibel);
+        QFETCH(qint64, usableEnd);
+        Rig rig;
+        rig.zustand.kompatibel = kompatibel;
+        rig.player.usableEnd = usableEnd;
+        rig.player.lengthOnOpen = 180000;
+        const QString path = rig.file(QStringLiteral("verbunden.mp3"));
+
+        QVERIFY(rig.admission.Datei_pruefen(path));
+
+        QVERIFY(rig.zustand.dateibereit);
+        QCOMPARE(rig.form.Label9->text(), path);
+        const QString told = QStringLiteral("message: \"") + path +
+                             QStringLiteral("\"\n\nDie Datei ist ab Sekunde ") +
+                             QString::number(usableEnd / 1000) +
+                             QStringLiteral(" nicht lesbar; sie wird nur bis dorthin abgespielt.");
+        QCOMPARE(rig.dialogs.shown, usableEnd < 0 ? QStringList() : QStringList(told));
     }
 
     void missingPath_data() {

@@ -92,7 +92,9 @@ const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
                                       &Texte::txt_Update_keine_neue_Version,
                                       &Texte::txt_Update_gefunden,
                                       &Texte::txt_Update_nicht_alle,
-                                      &Texte::txt_Update_neue_Version_vorhanden};
+                                      &Texte::txt_Update_neue_Version_vorhanden,
+                                      &Texte::txt_Meldung_Dateiart_nicht_abspielbar,
+                                      &Texte::txt_Meldung_nur_bis_Sekunde};
 
 Texte loaded(std::initializer_list<QString> languages) {
     Texte texte;

@@ -125,6 +125,11 @@ qint64 AudioPlayer::Length() const {
     return toMs(lengthFrames_);
 }
 
+qint64 AudioPlayer::usableEndMs() const {
+    const qint64 cut = cutFrame();
+    return cut >= 0 ? toMs(std::min(cut, lengthFrames_)) : -1;
+}
+
 void AudioPlayer::setPosition(qint64 ms) {
     // Rounded up, so that reading the position back gives the same milliseconds.
     const qint64 frame = ms <= 0 ? 0 : (ms * rate_ + 999) / 1000;

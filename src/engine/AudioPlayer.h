@@ -26,6 +26,7 @@ public:
     qint64 Position() const override;
     void setPosition(qint64 ms) override;
     qint64 Length() const override;
+    qint64 usableEndMs() const override;
     bool isOpen() const override { return decoder_ != nullptr; }
     OutputVolume volume() const override { return volume_.volume(); }
     void setVolume(OutputVolume volume) override { volume_.setVolume(volume); }

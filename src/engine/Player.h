@@ -47,6 +47,9 @@ public:
     virtual void setPosition(qint64 ms) = 0;
     // Exact length in ms; 0 when nothing is open.
     virtual qint64 Length() const = 0;
+    // Where the usable file ends before Length(), in ms (a stream joined on that cannot follow,
+    // a damaged stretch); -1 while the file is known to play to its end.
+    virtual qint64 usableEndMs() const { return -1; }
 
     virtual bool isOpen() const = 0;
 

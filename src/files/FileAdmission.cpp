@@ -17,12 +17,6 @@ namespace {
 
 const QString kAnyFileFilter = QStringLiteral("*.*");
 
-bool hasAudioEnding(const QString& path) {
-    const QString ending = asciiLower(path.right(3));
-    return ending == QLatin1String("mp3") || ending == QLatin1String("wav") ||
-           ending == QLatin1String("wma");
-}
-
 // Keeps the output silent while the general engine loads a file, and gives the volume back on
 // every way out, a failure included.
 class MutedOutput {
@@ -52,6 +46,14 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
     const QString path = requested;
     const int admission = ++admissions_;
     bool result = true;
+    // A kind of file that is not played is refused while the open file is still open and
+    // shown: whatever the way in, nothing of what the user had is lost.
+    const QString extension = asciiLower(files::ExtractFileExt(path));
+    if (zustand_.kompatibel && files::fileExists(path) &&
+        !files::isAcceptedAudioExtension(extension)) {
+        dialogs_.showError(files::dateiMeldung(path, texte_.txt_Meldung_Dateiart_nicht_abspielbar));
+        return false;
+    }
     anzeige_auf_0_();
 
     if (!files::fileExists(path)) {
@@ -59,10 +61,7 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
         return false;
     }
 
-    const QString extension = asciiLower(files::ExtractFileExt(path));
     if (zustand_.kompatibel) {
-        if (!files::isAcceptedAudioExtension(extension))
-            return false;
         if (!openCompatible(path)) {
             dialogs_.showError(files::dateiMeldung(path, texte_.txt_Meldung_keine_Sounddatei));
             result = false;
@@ -95,7 +94,16 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
         shown_.setMarkerEntry(QString::number(*marke));
     markeAnwenden();
     recent_.Files_ordnen();
+    if (result)
+        tellWhereTheFileStops(path);
     return result;
+}
+
+void FileAdmission::tellWhereTheFileStops(const QString& path) {
+    const qint64 endMs = player_.usableEndMs();
+    if (endMs >= 0)
+        dialogs_.ShowMessage(
+            files::dateiMeldung(path, texte_.txt_Meldung_nur_bis_Sekunde.arg(endMs / 1000)));
 }
 
 void FileAdmission::markeAnwenden() {
@@ -203,7 +211,8 @@ void FileAdmission::Datei1Click() {
         // Every path here is local, as a drive-letter path was: the ending decides.
         const QString& path = zustand_.letzteDateien[i];
         MainDisplay::RecentItem item = shown_.recentItems()[size_t(i)];
-        item.enabled = !zustand_.kompatibel || path.isEmpty() || hasAudioEnding(path);
+        item.enabled = !zustand_.kompatibel || path.isEmpty() ||
+                       files::isAcceptedAudioExtension(asciiLower(files::ExtractFileExt(path)));
         shown_.setRecentItem(i, item);
     }
 }

@@ -47,6 +47,8 @@ private:
     enum class Outcome { Opened, Failed, NoLength };
     Outcome openWithGeneralEngine(const QString& path);
     void closeFailedFile();
+    // Says so when the player found that the file can be played only up to a point.
+    void tellWhereTheFileStops(const QString& path);
     void enterOrShowMarker(const QString& path);
     bool superseded(int admission) const { return admission != admissions_; }
 

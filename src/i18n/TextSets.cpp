@@ -214,6 +214,18 @@ constexpr Row kRows[] = {
       "solo: installare la nuova versione con il gestore dei pacchetti o dal sito Internet.",
       "A newer version of Horchwerk is available. This program does not update itself: please "
       "install the new version with the package manager or from the web site."}},
+
+    // Files the engine refuses or plays only in part.
+    {&Texte::txt_Meldung_Dateiart_nicht_abspielbar,
+     {"- Dateien dieser Art spielt Horchwerk nicht ab. Die geöffnete Datei bleibt geöffnet.",
+      "- Horchwerk ne lit pas les fichiers de ce type. Le fichier ouvert reste ouvert.",
+      "- Horchwerk non riproduce file di questo tipo. Il file aperto resta aperto.",
+      "- Horchwerk does not play files of this kind. The open file stays open."}},
+    {&Texte::txt_Meldung_nur_bis_Sekunde,
+     {"Die Datei ist ab Sekunde %1 nicht lesbar; sie wird nur bis dorthin abgespielt.",
+      "Le fichier n'est pas lisible à partir de la seconde %1 ; il n'est lu que jusque-là.",
+      "Il file non è leggibile dal secondo %1; viene riprodotto solo fino a quel punto.",
+      "The file cannot be read from second %1 on; it is played only up to there."}},
 };
 
 } // namespace

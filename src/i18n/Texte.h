@@ -126,6 +126,10 @@ public:
     QString txt_Update_nicht_alle;
     QString txt_Update_neue_Version_vorhanden; // told where this copy does not update itself
 
+    // Files the engine refuses or plays only in part.
+    QString txt_Meldung_Dateiart_nicht_abspielbar; // a kind of file the program does not play
+    QString txt_Meldung_nur_bis_Sekunde;           // %1: the second where the usable file ends
+
 private:
     void setAddresses();
     void composeInfotext();

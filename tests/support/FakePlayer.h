@@ -14,6 +14,7 @@ public:
     qint64 length = 0;
     qint64 lengthOnOpen = 60000; // the length a successful Open reports
     bool failOpen = false;
+    qint64 usableEnd = -1; // what usableEndMs() reports once a file is open
     bool open = false;
     bool playing = false;
     audio::OutputVolume outputVolume;
@@ -53,6 +54,7 @@ public:
         position = std::clamp<qint64>(ms, 0, length);
     }
     qint64 Length() const override { return length; }
+    qint64 usableEndMs() const override { return open ? usableEnd : -1; }
     bool isOpen() const override { return open; }
     audio::OutputVolume volume() const override { return outputVolume; }
     void setVolume(audio::OutputVolume v) override { outputVolume = v; }

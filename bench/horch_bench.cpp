@@ -54,7 +54,6 @@ QList<Format> benchFormats() {
         {"opusOgg", "decoder state rebuilt by the pre-roll only nearly"},
         {"opusWebm", "decoder state rebuilt by the pre-roll only nearly"},
         {"amrNb", "decoder state rebuilt by the pre-roll only nearly"},
-        {"mp2", "16-bit rounding error carried across frames: 1 step after a seek"},
     };
     for (const auto& fixture : fixtures::familyFixtures())
         list.push_back({fixture.name + " (" + fixture.extension.mid(1) + ")", fixture,

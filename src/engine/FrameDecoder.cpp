@@ -39,8 +39,18 @@ FrameDecoder::~FrameDecoder() {
     avcodec_parameters_free(&parameters_);
 }
 
+const AVCodec* decoderFor(int codecId) {
+    const char* floatDecoder = codecId == AV_CODEC_ID_MP1   ? "mp1float"
+                               : codecId == AV_CODEC_ID_MP2 ? "mp2float"
+                                                            : nullptr;
+    if (floatDecoder)
+        if (const AVCodec* codec = avcodec_find_decoder_by_name(floatDecoder))
+            return codec;
+    return avcodec_find_decoder(AVCodecID(codecId));
+}
+
 void FrameDecoder::open() {
-    const AVCodec* codec = avcodec_find_decoder(parameters_->codec_id);
+    const AVCodec* codec = decoderFor(parameters_->codec_id);
     if (!codec)
         throw PlayerError("There is no decoder for this kind of audio.");
     context_ = avcodec_alloc_context3(codec);

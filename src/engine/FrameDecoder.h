@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <vector>
 
+struct AVCodec;
 struct AVCodecContext;
 struct AVCodecParameters;
 struct AVFrame;
@@ -17,6 +18,11 @@ struct DecodedChunk {
     std::vector<float> samples; // interleaved stereo
     qint64 frames() const { return qint64(samples.size() / 2); }
 };
+
+// The decoder for a codec (an AVCodecID). MPEG layers I and II are decoded in floating point:
+// the fixed-point decoders carry their 16-bit rounding error from the start of the file on, so
+// no decode that enters mid-file can match a continuous one bit for bit.
+const AVCodec* decoderFor(int codecId);
 
 class FrameDecoder {
 public:

@@ -1,6 +1,8 @@
 // Fixture files and the reference decode.
 #include "AudioFixtures.h"
 
+#include "engine/FrameDecoder.h"
+
 #include <QDir>
 #include <QProcess>
 
@@ -43,9 +45,7 @@ const std::vector<Fixture>& familyFixtures() {
         {"amrNb", "sox: -t amr-nb", ".amr", 8000, false},
         // An MP3 under a name that does not say so goes the general way.
         {"mp3General", "lame: -b 64", ".dat", 44100, true},
-        // FFmpeg's MP2 decoder rounds to 16 bits with an error carried from frame to frame:
-        // after a seek the samples differ by at most one 16-bit step (-90 dB).
-        {"mp2", "-ar 44100 -c:a mp2 -b:a 128k", ".mp2", 44100, false},
+        {"mp2", "-ar 44100 -c:a mp2 -b:a 128k", ".mp2", 44100, true},
         {"flac", "-ar 44100 -c:a flac", ".flac", 44100, true},
         {"aiff", "-ar 22050 -c:a pcm_s16be", ".aiff", 22050, true},
     };
@@ -133,7 +133,8 @@ qint64 referenceDecode(const QString& path,
         avformat_close_input(&format);
         return 0;
     }
-    const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+    // The same decoder as the player's: the continuous decode it must match.
+    const AVCodec* codec = audio::decoderFor(format->streams[index]->codecpar->codec_id);
     AVCodecContext* context = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(context, format->streams[index]->codecpar);
     context->pkt_timebase = format->streams[index]->time_base;

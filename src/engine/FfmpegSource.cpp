@@ -51,7 +51,14 @@ FfmpegSource::FfmpegSource(const QString& path) {
     if (!format_)
         throw PlayerError("The file could not be read as audio.");
     format_->interrupt_callback = AVIOInterruptCB{stopLongRead, this};
-    if (avformat_open_input(&format_, name.constData(), nullptr, nullptr) < 0)
+    // MP4's full edit-list handling rebuilds the whole sample index at open, 25 ms for an hour of
+    // AAC; for the single edit that phones and encoders write (the priming) the simple handling
+    // gives the same decode. Other readers leave the option unused.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "advanced_editlist", "0", 0);
+    const int opened = avformat_open_input(&format_, name.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         throw PlayerError("The file could not be read as audio.");
     readStart_ = format_->pb ? format_->pb->bytes_read : 0;
     if (avformat_find_stream_info(format_, nullptr) < 0) {

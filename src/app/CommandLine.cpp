@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 
 CommandLine::CommandLine() : help_(parser_.addHelpOption()), version_(parser_.addVersionOption()) {
-    parser_.setApplicationDescription(
-        QStringLiteral("Horchwerk plays dictations (WAV, MP3, WMA) for typing them out: foot "
-                       "pedal, system-wide function keys and typed position references. Qt's "
-                       "standard options (-platform, -style, -display, -reverse, ...) work too."));
+    parser_.setApplicationDescription(QStringLiteral(
+        "Horchwerk plays dictations for typing them out: foot pedal, "
+        "system-wide function keys and typed position references. It plays WAV, "
+        "MP3, WMA, M4A, AAC, MP4, MOV, 3GP, Opus, Ogg, WebM, FLAC, AMR, AIFF and MP2 "
+        "files. Qt's standard options (-platform, -style, -display, -reverse, ...) "
+        "work too."));
     parser_.addPositionalArgument(QStringLiteral("FILE"),
                                   QStringLiteral("The dictation to open (optional)."));
 }

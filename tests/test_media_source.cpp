@@ -1,8 +1,10 @@
 // Decoding and exact entry: lengths and every sample after a seek, against a continuous decode,
 // for every family the player admits; and bounded work for damaged and hostile files.
+#include "engine/AudioPlayer.h"
 #include "engine/DecodingSource.h"
 #include "engine/MediaSource.h"
 #include "engine/Mp3FrameIndex.h"
+#include "engine/NullOutput.h"
 #include "engine/Player.h"
 #include "support/AudioFixtures.h"
 
@@ -169,13 +171,20 @@ private slots:
         SampleBlock all;
         while (source->read(all)) {
         }
+        // The player passes it on in ms, for the window to name the second.
+        AudioPlayer player(std::make_unique<NullOutput>());
+        player.setFileName(joined);
+        player.Open();
         if (playsOn) {
             QCOMPARE(source->lengthFrames(), qint64(reference.size()));
             QCOMPARE(all.frames(), qint64(reference.size()));
             QCOMPARE(source->cutFrame(), qint64(-1));
+            QCOMPARE(player.usableEndMs(), qint64(-1));
         } else {
             QCOMPARE(source->lengthFrames(), qint64(firstPart.size()));
             QCOMPARE(source->cutFrame(), source->lengthFrames());
+            QCOMPARE(player.usableEndMs(), player.Length());
+            QCOMPARE(player.Length(), qint64(firstPart.size()) * 1000 / 44100);
         }
     }
 

@@ -175,7 +175,7 @@ qint64 PulseOutput::halt() {
     if (stream_) {
         waitFor(pa_stream_cork(stream_, 1, &PulseOutput::onOperationDone, this));
         waitFor(pa_stream_update_timing_info(stream_, &PulseOutput::onOperationDone, this));
-        heard = std::clamp<qint64>(written_ - queuedFrames(), 0, written_);
+        heard = std::clamp<qint64>(written_ - unreadFrames(), 0, written_);
         waitFor(pa_stream_flush(stream_, &PulseOutput::onOperationDone, this));
     }
     if (drained_)
@@ -190,6 +190,14 @@ qint64 PulseOutput::queuedFrames() const {
     if (!stream_ || pa_stream_get_latency(stream_, &latency, &negative) < 0 || negative)
         return 0;
     return qint64(latency * rate_ / PA_USEC_PER_SEC);
+}
+
+qint64 PulseOutput::unreadFrames() const {
+    const pa_timing_info* timing = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
+    if (!timing || timing->write_index_corrupt || timing->read_index_corrupt ||
+        timing->write_index < timing->read_index)
+        return queuedFrames();
+    return qint64(timing->write_index - timing->read_index) / kFrameBytes;
 }
 
 qint64 PulseOutput::heardFrames() const {

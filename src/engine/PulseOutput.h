@@ -33,6 +33,7 @@ private:
     void fill();
     void retryLater();
     void waitFor(pa_operation* operation);
+    qint64 unreadFrames() const;
     qint64 queuedFrames() const;
     // Stops the retry timer and a pending drain.
     void cancelPending();

@@ -46,3 +46,9 @@ void PosixSerialLines::close(Handle handle) {
     ::ioctl(handle, TIOCNXCL);
     ::close(handle);
 }
+
+int PosixSerialLines::waitForLineChange(Handle handle) {
+    if (::ioctl(handle, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR | TIOCM_RNG | TIOCM_CAR) != 0)
+        return errno;
+    return 0;
+}

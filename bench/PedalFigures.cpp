@@ -1,4 +1,5 @@
-// The unit sits on COM1 of a simulated serial layer; everything above it is the program's own.
+// The unit sits on COM1 of a simulated serial layer whose driver cannot wait for a line change,
+// so its lines are polled; everything above it is the program's own.
 #include "PedalFigures.h"
 
 #include "SinkListener.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -68,8 +70,8 @@ struct Stats {
     double max = -1;
 };
 
-// Presses a play pedal 20 times, each time at another phase of the tick.
-Stats pressTwentyTimes(SinkListener& sink, const std::function<void(bool)>& playPedal);
+// Presses a play pedal 20 times, each time at a random moment against the tick.
+Stats pressTwentyTimes(SinkListener& sink, int tickMs, const std::function<void(bool)>& playPedal);
 
 } // namespace
 
@@ -97,9 +99,9 @@ PedalFigures measurePedalFigures(const QString& file) {
     figures.tickMs = window.tickTimer().interval();
     SinkListener sink;
     sink.idle(800);
-    const Stats serial =
-        pressTwentyTimes(sink, [&](bool held) { lines->bits = held ? kPlayHeld : kAtRest; });
-    const Stats usb = pressTwentyTimes(sink, [&](bool held) {
+    const Stats serial = pressTwentyTimes(
+        sink, figures.tickMs, [&](bool held) { lines->bits = held ? kPlayHeld : kAtRest; });
+    const Stats usb = pressTwentyTimes(sink, figures.tickMs, [&](bool held) {
         const char report = held ? 0x02 : 0x00; // bit 1: the middle pedal
         [[maybe_unused]] const auto written = ::write(usbUnit, &report, 1);
     });
@@ -114,7 +116,7 @@ PedalFigures measurePedalFigures(const QString& file) {
 
 namespace {
 
-Stats pressTwentyTimes(SinkListener& sink, const std::function<void(bool)>& playPedal) {
+Stats pressTwentyTimes(SinkListener& sink, int tickMs, const std::function<void(bool)>& playPedal) {
     std::vector<double> times;
     for (int press = 0; press < 20; ++press) {
         const double ms = sink.msUntilSound([&] { playPedal(true); });
@@ -122,7 +124,7 @@ Stats pressTwentyTimes(SinkListener& sink, const std::function<void(bool)>& play
             times.push_back(ms);
         sink.idle(250);
         playPedal(false);
-        sink.idle(450 + press * 23); // a new phase against the tick each time
+        sink.idle(450 + int(QRandomGenerator::global()->bounded(tickMs)));
     }
     std::sort(times.begin(), times.end());
     Stats stats;

@@ -528,7 +528,8 @@ int main(int argc, char** argv) {
         << " ms, max " << num(pedal.maxMs) << " ms; USB play report to first sound out: median "
         << num(pedal.usbMedianMs) << " ms, max " << num(pedal.usbMaxMs) << " ms (tick "
         << pedal.tickMs << " ms)\n";
-    out << "Targets: pedal to sound <= one tick + 20 ms, start to window <= 250 ms, play to sound "
+    out << "Targets: pedal to sound median <= 25 ms and max <= 40 ms (serial and USB), start to "
+           "window <= 250 ms, play to sound "
            "<= 20 ms, open <= 30 ms, jump <= 20 "
            "ms, alignment 0, 0 differing (a family with a reason given: <= -40 dB), "
            "0 lost or repeated, Length exact, no run of silence the file does not have, "

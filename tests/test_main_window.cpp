@@ -1,4 +1,5 @@
-// The main window as a whole: start values, compact layout, menu keys, focus, drops, languages.
+// The main window as a whole: start values, compact layout, menu keys, focus, drops, languages,
+// the pedal acted on as it changes.
 #include "app/Horchwerk.h"
 #include "support/AudioFixtures.h"
 #include "support/FakeDialogs.h"
@@ -27,12 +28,15 @@ struct Rig {
     std::unique_ptr<Horchwerk> program;
     TForm1* window = nullptr;
 
-    explicit Rig(const QString& file = QString()) {
+    // `serialDevices`: the serial devices there are as the program starts, by path.
+    explicit Rig(const QString& file = QString(),
+                 const QMap<QString, FakeSerialLines::Device>& serialDevices = {}) {
         Services services;
         auto p = std::make_unique<FakePlayer>();
         auto d = std::make_unique<FakeDialogs>();
         auto s = std::make_unique<FakeShell>();
         auto lines = std::make_unique<FakeSerialLines>();
+        lines->devices = serialDevices;
         serial = lines.get();
         player = p.get();
         dialogs = d.get();
@@ -280,6 +284,38 @@ private slots:
         QCOMPARE(stored.value("letzte bearbeitete Datei 1m").toInt(), 75);
         QCOMPARE(stored.value("Ruecksprung").toInt(), 6);
         QCOMPARE(stored.value("HotKeyIndex").toString(), QStringLiteral("F5"));
+    }
+
+    // A pedal unit found at start acts on a change without waiting for the window's tick (here
+    // an hour away); the pause steps back as after a tick's release. While the tick is stopped
+    // (the pedal search, the close steps) a change does nothing.
+    void thePedalActsWithoutTheTick() {
+        const QString com1 = QStringLiteral("/dev/ttyS0");
+        constexpr quint32 atRest = SerialLines::MS_CTS_ON;
+        Rig rig(audio_, {{com1, {atRest}}});
+        rig.window->tickTimer().start(3600 * 1000);
+        Zustand& z = rig.program->zustand();
+        QVERIFY(z.portoffen);
+        QVERIFY(z.dateibereit);
+        z.RuecksprungPause = 2;
+        rig.player->position = 9000;
+        rig.player->calls.clear();
+
+        rig.serial->devices[com1].bits = atRest | SerialLines::MS_DSR_ON | SerialLines::MS_RLSD_ON;
+        QTRY_VERIFY(rig.player->playing);
+        QVERIFY(!rig.ui().Label4->isHidden());
+        rig.player->position = 12000;
+
+        rig.serial->devices[com1].bits = atRest;
+        QTRY_VERIFY(!rig.player->playing);
+        QVERIFY(rig.ui().Label4->isHidden());
+        QCOMPARE(rig.player->calls, (QStringList{"Play", "Stop", "Position=11000"}));
+
+        rig.window->tickTimer().stop();
+        rig.serial->devices[com1].bits = atRest | SerialLines::MS_DSR_ON | SerialLines::MS_RLSD_ON;
+        QTest::qWait(50);
+        QVERIFY(!rig.player->playing);
+        QVERIFY(!z.play);
     }
 
 private:

@@ -1,8 +1,10 @@
-// The pedal unit: the port scan, reading the pedals, opening and closing, the port names, and the
-// real serial layer against pseudo-terminals, files and devices that vanish.
+// The pedal unit: the port scan, reading the pedals, opening and closing, watching the lines of
+// the open port, the port names, and the real serial layer against pseudo-terminals, files and
+// devices that vanish.
 #include "pedal/PedalDevice.h"
 #include "platform/serial/PortNames.h"
 #include "platform/serial/PosixSerialLines.h"
+#include "platform/serial/SerialLineWatcher.h"
 #include "state/Zustand.h"
 #include "support/FakeSerialLines.h"
 
@@ -61,6 +63,61 @@ QStringList allDevicePaths(const PortNames& names) {
     for (int n = 1; n <= 8; ++n)
         paths << names.devicePath(QStringLiteral("COM%1").arg(n));
     return paths;
+}
+
+// Serial devices whose driver can wait for a line change, as TIOCMIWAIT does: the wait sleeps in
+// the kernel (a read of a pipe, which only a signal or a byte ends) and a byte is a change.
+class WaitingLines : public FakeSerialLines {
+public:
+    WaitingLines() { QVERIFY(::pipe2(pipe_, O_CLOEXEC) == 0); }
+    ~WaitingLines() override {
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+    }
+    int waitForLineChange(Handle) override {
+        char byte = 0;
+        return ::read(pipe_[0], &byte, 1) == 1 ? 0 : errno;
+    }
+    // The lines of every device change; the waiting thread learns it through the pipe.
+    void change(const QString& path, quint32 bits) {
+        devices[path].bits = bits;
+        QCOMPARE(::write(pipe_[1], "x", 1), 1);
+    }
+
+private:
+    int pipe_[2] = {-1, -1};
+};
+
+// A unit on COM1, COM2 of lines that can be waited for or only polled, and what it told.
+struct WatchRig {
+    Zustand zustand;
+    WaitingLines waiting;
+    FakeSerialLines polled;
+    SerialLines& lines;
+    PortNames names;
+    PedalDevice pedal{zustand, lines, names};
+    int told = 0;
+
+    explicit WatchRig(bool driverWaits) : lines(driverWaits ? waiting : polled) {
+        for (const QString port : {QStringLiteral("COM1"), QStringLiteral("COM2")})
+            fake().devices[names.devicePath(port)].bits = SerialLines::MS_CTS_ON;
+        pedal.linesChanged = [this] { ++told; };
+    }
+    FakeSerialLines& fake() { return &lines == &waiting ? waiting : polled; }
+    void change(const QString& port, quint32 bits) {
+        const QString path = names.devicePath(port);
+        if (&lines == &waiting)
+            waiting.change(path, bits);
+        else
+            polled.devices[path].bits = bits;
+    }
+};
+
+// The threads of this process, as the kernel lists them.
+int threadCount() {
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
 }
 
 // A file as the kernel knows it, so that descriptors on it are found after its name is gone.
@@ -323,6 +380,82 @@ private slots:
         QVERIFY(held && held->rewind);
     }
 
+    // A change of the open port's lines is told on the main thread without any read by the
+    // tick, once for a change, whether the driver waits for it or the lines are polled; a
+    // closed port tells nothing.
+    void lineChangesAreTold_data() {
+        QTest::addColumn<bool>("driverWaits");
+        QTest::newRow("driver waits") << true;
+        QTest::newRow("driver cannot wait: polled") << false;
+    }
+    void lineChangesAreTold() {
+        QFETCH(bool, driverWaits);
+        WatchRig rig(driverWaits);
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM1")));
+        QTRY_VERIFY(rig.pedal.watching() == (driverWaits ? SerialLineWatcher::Way::Waiting
+                                                         : SerialLineWatcher::Way::Polling));
+
+        rig.change(QStringLiteral("COM1"), CTS | DSR | DCD);
+        QTRY_COMPARE(rig.told, 1);
+        QTest::qWait(20);
+        QCOMPARE(rig.told, 1);
+
+        rig.change(QStringLiteral("COM1"), CTS);
+        QTRY_COMPARE(rig.told, 2);
+
+        rig.pedal.portclose();
+        QVERIFY(!rig.pedal.watching());
+        rig.change(QStringLiteral("COM1"), CTS | RI);
+        QTest::qWait(20);
+        QCOMPARE(rig.told, 2);
+    }
+
+    // The waiting thread ends when its port closes, when another port is opened in its place
+    // and with the unit; the search looks at ports without watching them.
+    void watchingEndsWithThePort() {
+        const int before = threadCount();
+        {
+            WatchRig rig(true);
+            rig.pedal.pvt();
+            QCOMPARE(rig.zustand.pedalport, "COM1");
+            QVERIFY(!rig.pedal.watching());
+            QCOMPARE(threadCount(), before);
+            for (int round = 0; round < 20; ++round) {
+                QVERIFY(rig.pedal.portopen(QStringLiteral("COM1")));
+                QCOMPARE(threadCount(), before + 1);
+                QVERIFY(rig.pedal.portopen(QStringLiteral("COM2"))); // the settings change it
+                QCOMPARE(threadCount(), before + 1);
+                rig.pedal.portclose();
+                QCOMPARE(threadCount(), before);
+            }
+            QVERIFY(rig.pedal.portopen(QStringLiteral("COM2")));
+            rig.change(QStringLiteral("COM2"), CTS | DSR);
+            QTRY_COMPARE(rig.told, 1);
+        } // the program ends with the port open
+        QCOMPARE(threadCount(), before);
+    }
+
+    // Lines that fail while polled stop the watch; a device that went is told, so that the next
+    // read finds it gone and closes the port.
+    void failingLinesEndTheWatch_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("told");
+        QTest::newRow("device gone") << EIO << 1;
+        QTest::newRow("lines not readable") << ENOTTY << 0;
+    }
+    void failingLinesEndTheWatch() {
+        QFETCH(int, error);
+        QFETCH(int, told);
+        WatchRig rig(false);
+        QVERIFY(rig.pedal.portopen(QStringLiteral("COM1")));
+        QTRY_VERIFY(rig.pedal.watching() == SerialLineWatcher::Way::Polling);
+
+        rig.fake().devices[rig.names.devicePath(QStringLiteral("COM1"))].readError = error;
+        QTRY_VERIFY(rig.pedal.watching() == SerialLineWatcher::Way::Off);
+        QTest::qWait(20);
+        QCOMPARE(rig.told, told);
+    }
+
     void portNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("overrides"); // "COM3=/dev/x COM9=/dev/y"
@@ -448,6 +581,7 @@ private slots:
         const SerialLines::Status status = lines.readModemStatus(opened.handle);
         QCOMPARE(status.error, ENOTTY);
         QVERIFY(!meansDeviceGone(status.error));
+        QCOMPARE(lines.waitForLineChange(opened.handle), ENOTTY);
 
         const int lockedOut = openErrorWithoutAdminCapability(pty.slave);
         lines.close(opened.handle);
@@ -456,6 +590,26 @@ private slots:
             QSKIP("cannot drop CAP_SYS_ADMIN here, and it passes an exclusive terminal by");
         QCOMPARE(lockedOut, EBUSY);
         QCOMPARE(openErrorWithoutAdminCapability(pty.slave), 0); // the lock went with the close
+    }
+
+    // The real layer on a terminal that refuses both the wait and the read: the watch falls back
+    // to polling, finds nothing to read, ends quietly and leaves no thread behind.
+    void realLayerWatchOnPseudoTerminal() {
+        PseudoTerminal pty;
+        QVERIFY(!pty.slave.isEmpty());
+        Zustand zustand;
+        PosixSerialLines lines;
+        PortNames names({{QStringLiteral("COM2"), pty.slave}});
+        PedalDevice pedal(zustand, lines, names);
+        int told = 0;
+        pedal.linesChanged = [&told] { ++told; };
+        const int before = threadCount();
+
+        QVERIFY(pedal.portopen(QStringLiteral("COM2")));
+        QTRY_VERIFY(pedal.watching() == SerialLineWatcher::Way::Off);
+        QTRY_COMPARE(threadCount(), before);
+        QCOMPARE(told, 0);
+        pedal.portclose();
     }
 
     void realDeviceVanishesWhileOpen() {

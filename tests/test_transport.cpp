@@ -1,4 +1,5 @@
-// Transport: the control pass, the tick with its pedal changes and forced passes, the commands.
+// Transport: the control pass, the tick with its pedal changes and forced passes, a pedal change
+// acted on as it is told, the commands.
 #include "control/PositionDisplay.h"
 #include "control/Transport.h"
 #include "i18n/Texte.h"
@@ -48,6 +49,7 @@ struct Rig : FormRig {
 };
 
 const QStringList none;
+using PedalStates = QList<QPair<bool, bool>>; // rewind, play
 
 } // namespace
 
@@ -161,6 +163,74 @@ private slots:
         QVERIFY(!rig.rewindLamp());
         QVERIFY(!rig.playLamp());
         QVERIFY(!rig.zustand.spielt);
+    }
+
+    // A change told by a unit runs the tick's pedal step at once and exactly as the tick would;
+    // the tick after it finds nothing changed, so a press is one action (in switch mode a second
+    // one would switch back). Each row is a run of pedal states, rewind and play.
+    void toldChangeActsOnceAsTheTickWould_data() {
+        QTest::addColumn<bool>("pedalschalter");
+        QTest::addColumn<bool>("latched");
+        QTest::addColumn<PedalStates>("states");
+
+        const QPair<bool, bool> up{false, false}, play{false, true}, rewind{true, false},
+            both{true, true};
+        QTest::newRow("push button")
+            << false << false << PedalStates{play, up, play, both, play, up};
+        QTest::newRow("switch") << true << false << PedalStates{play, up, play, up, rewind, up};
+        QTest::newRow("play latched, then a pedal") << false << true << PedalStates{play, up};
+        QTest::newRow("switch, latched, rewind") << true << true << PedalStates{rewind, play, up};
+    }
+    void toldChangeActsOnceAsTheTickWould() {
+        QFETCH(bool, pedalschalter);
+        QFETCH(bool, latched);
+        QFETCH(PedalStates, states);
+        Rig told;
+        Rig ticked;
+        for (Rig* rig : {&told, &ticked}) {
+            rig->zustand.pedalschalter = pedalschalter;
+            rig->player.position = 30000;
+            rig->ticks(3);
+            if (latched)
+                rig->transport.Taste_Play();
+            rig->player.take();
+        }
+
+        for (const auto& [rewind, play] : states) {
+            told.rewindPedal = rewind;
+            told.playPedal = play;
+            told.transport.pedalMoved();
+            ticked.pedals(rewind, play);
+
+            QCOMPARE(told.player.take(), ticked.player.take());
+            QCOMPARE(told.rewindLamp(), ticked.rewindLamp());
+            QCOMPARE(told.playLamp(), ticked.playLamp());
+            QCOMPARE(told.zustand.spielt, ticked.zustand.spielt);
+            QCOMPARE(told.zustand.playtaste, ticked.zustand.playtaste);
+            QCOMPARE(told.zustand.takt, 0);
+            told.ticks(1);
+            QCOMPARE(told.player.take(), none);
+        }
+    }
+
+    // Told without a change (a line that is no pedal, a report that repeats) or without a file,
+    // the step does nothing: no pass, and the count to the forced pass goes on.
+    void toldWithoutChangeDoesNothing() {
+        Rig rig;
+        rig.pedals(false, true);
+        rig.ticks(4);
+        rig.player.take();
+
+        rig.transport.pedalMoved();
+        QCOMPARE(rig.player.take(), none);
+        QCOMPARE(rig.zustand.takt, 4);
+
+        rig.zustand.dateibereit = false;
+        rig.playPedal = false;
+        rig.transport.pedalMoved();
+        QVERIFY(rig.zustand.play);
+        QVERIFY(rig.zustand.praeplay);
+        QCOMPARE(rig.player.take(), none);
     }
 
     // The play command owns playback until a pedal line changes; the tick ends it first.

@@ -1,5 +1,6 @@
 // USB pedal units read through hidraw: the report bits of each model, both play pedal modes and
-// the forward pedal through the real transport, plugging and pulling while playing, a serial and a
+// the forward pedal through the real transport, changes of either kind of unit acted on as they
+// arrive, plugging and pulling while playing, a serial and a
 // USB unit at once, and what the pedal search says. The devices live in a fake tree: a folder
 // standing for sysfs and FIFOs standing for the /dev/hidraw nodes.
 #include "control/Transport.h"
@@ -130,6 +131,10 @@ struct Rig : FormRig {
     void serialLines(quint32 bits) {
         lines.devices[names.devicePath(QStringLiteral("COM3"))].bits =
             SerialLines::MS_CTS_ON | bits;
+    }
+    // A change told by either unit runs the pedal step at once, as the main window wires it.
+    void actOnChanges() {
+        inputs.changed = [this] { transport.pedalMoved(); };
     }
     // The player's calls of the next tick.
     QStringList tick() {
@@ -405,6 +410,65 @@ private slots:
         QVERIFY(rig.usb.present());
         rig.tree.report(unit, 0x02);
         QCOMPARE(rig.tick(), QStringList{"Play"});
+    }
+
+    // A press and a release reach the player as they arrive, without a tick, from a USB report
+    // or from the serial lines (here polled: the fake driver cannot wait); the tick after each
+    // finds nothing left to do, so switch mode does not switch back.
+    void changesActWithoutTick_data() {
+        QTest::addColumn<bool>("usb");
+        QTest::addColumn<bool>("pedalschalter");
+        QTest::addColumn<QStringList>("press");
+        QTest::addColumn<QStringList>("release");
+        QTest::addColumn<QStringList>("pressAgain");
+
+        const QStringList play{"Play"}, stop{"Stop"}, none;
+        QTest::newRow("USB, push button") << true << false << play << stop << play;
+        QTest::newRow("USB, switch") << true << true << play << none << stop;
+        QTest::newRow("serial, push button") << false << false << play << stop << play;
+        QTest::newRow("serial, switch") << false << true << play << none << stop;
+    }
+    void changesActWithoutTick() {
+        QFETCH(bool, usb);
+        QFETCH(bool, pedalschalter);
+        QFETCH(QStringList, press);
+        QFETCH(QStringList, release);
+        QFETCH(QStringList, pressAgain);
+        Rig rig;
+        rig.zustand.pedalschalter = pedalschalter;
+        rig.actOnChanges();
+        rig.openSerialUnit();
+        rig.plugVec();
+        const auto playPedal = [&](bool held) {
+            if (usb)
+                rig.tree.report(QStringLiteral("hidraw0"), held ? 0x02 : 0x00);
+            else
+                rig.serialLines(held ? kSerialPlay : 0);
+        };
+
+        const QList<QPair<bool, QStringList>> steps{
+            {true, press}, {false, release}, {true, pressAgain}};
+        for (const auto& [held, calls] : steps) {
+            playPedal(held);
+            QTRY_COMPARE(rig.zustand.play, held);
+            QCOMPARE(rig.player.take(), calls);
+            QCOMPARE(rig.playLamp(), held || rig.zustand.schalterstand);
+            QCOMPARE(rig.tick(), QStringList());
+        }
+    }
+
+    // A unit pulled out while its pedal holds playback pauses at once.
+    void pulledUnitPausesWithoutTick() {
+        Rig rig;
+        rig.actOnChanges();
+        rig.plugVec();
+        rig.tree.report(QStringLiteral("hidraw0"), 0x02);
+        QTRY_VERIFY(rig.zustand.spielt);
+
+        rig.tree.closeWriter(QStringLiteral("hidraw0"));
+        QTRY_VERIFY(!rig.zustand.spielt);
+        QVERIFY(!rig.usb.present());
+        QCOMPARE(rig.player.take(), (QStringList{"Play", "Stop"}));
     }
 
     // A serial and a USB unit at once: a pedal held on either counts.

@@ -74,6 +74,12 @@ Horchwerk::~Horchwerk() {
 void Horchwerk::connectCommands() {
     transport_.Datei_laden = [this] { admission_.Datei_laden(); };
     transport_.portabfrage = [this] { pedalInputs_.portabfrage(); };
+    // Stands in for the tick's pedal step, so nothing acts while the tick is stopped (the pedal
+    // search, the close steps).
+    pedalInputs_.changed = [this] {
+        if (window_ && window_->tickTimer().isActive())
+            pauseStepBack_.watch([this] { transport_.pedalMoved(); });
+    };
     usbPedals_.vorwaerts = [this] { transport_.SpeedButton1Click(); };
     hotkeys_.Taste_Rueck = [this] { transport_.Taste_Rueck(); };
     hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };

@@ -22,11 +22,8 @@ Transport::Transport(Zustand& zustand, MainDisplay& shown, audio::Player& player
 void Transport::Timer1Timer() {
     if (!zustand_.dateibereit)
         return;
-    zustand_.praerewind = zustand_.rewind;
-    zustand_.praeplay = zustand_.play;
     ++zustand_.takt;
-    if (zustand_.pedalgefunden && portabfrage)
-        portabfrage();
+    readPedals();
     if (zustand_.kompatibel) {
         shown_.setStatus(zustand_.playtaste ? texte_.txt_Status_Wiedergabe
                                             : texte_.txt_Status_Pause);
@@ -35,16 +32,17 @@ void Transport::Timer1Timer() {
     display_.showDiagnosticPositions();
     if (zustand_.kompatibel)
         display_.showPlayerSecond();
-    if (pedalChanged()) {
-        // A pedal takes playback over from the play command.
-        if (zustand_.playtaste)
-            Taste_Stop();
-        showLamps();
-        passFromTick();
-    }
+    actOnPedalChange();
     // A held pedal is seen again now and then, so a missed change cannot stick.
     if (zustand_.takt > kTicksWithoutPass)
         passFromTick();
+}
+
+void Transport::pedalMoved() {
+    if (!zustand_.dateibereit)
+        return;
+    readPedals();
+    actOnPedalChange();
 }
 
 void Transport::audiosteuerung() {
@@ -162,6 +160,24 @@ void Transport::stopAtEndOfMedia() {
     player_.Stop();
     zustand_.spielt = false;
     zustand_.playtaste = false;
+}
+
+// The previous states are kept before the read, so a change is seen by exactly one step.
+void Transport::readPedals() {
+    zustand_.praerewind = zustand_.rewind;
+    zustand_.praeplay = zustand_.play;
+    if (zustand_.pedalgefunden && portabfrage)
+        portabfrage();
+}
+
+void Transport::actOnPedalChange() {
+    if (!pedalChanged())
+        return;
+    // A pedal takes playback over from the play command.
+    if (zustand_.playtaste)
+        Taste_Stop();
+    showLamps();
+    passFromTick();
 }
 
 bool Transport::pedalChanged() const {

@@ -26,6 +26,9 @@ public:
 
     // The tick of Timer1: pedal changes and every 51st tick run a control pass.
     void Timer1Timer();
+    // A pedal unit told of a change: the tick's pedal step runs now rather than at the next
+    // tick, which then finds nothing changed and so does not act twice.
+    void pedalMoved();
     // The control pass: rewind while the rewind pedal is held, then play or pause.
     void audiosteuerung();
     void Taste_Play();
@@ -43,6 +46,8 @@ private:
     void pausePlayback();
     void jump(qint64 offsetMs);
     void stopAtEndOfMedia();
+    void readPedals();
+    void actOnPedalChange();
     bool pedalChanged() const;
     void showLamps();
     void passFromTick();

@@ -21,6 +21,17 @@ PedalDevice::~PedalDevice() {
 }
 
 bool PedalDevice::portopen(const QString& name) {
+    if (!openPort(name))
+        return false;
+    watcher_ = std::make_unique<SerialLineWatcher>(lines_, handle_, [this] {
+        if (linesChanged)
+            linesChanged();
+    });
+    return true;
+}
+
+// The search opens ports only for a look at their lines, so they are not watched.
+bool PedalDevice::openPort(const QString& name) {
     const QString path = names_.devicePath(name);
     if (path.isEmpty())
         return false;
@@ -44,7 +55,7 @@ void PedalDevice::portclose() {
 void PedalDevice::pvt() {
     for (int n = 1; n <= kPortCount; ++n) {
         const QString name = QStringLiteral("COM%1").arg(n);
-        if (portopen(name) && showsUnitAtRest()) {
+        if (openPort(name) && showsUnitAtRest()) {
             zustand_.pedalgefunden = true;
             if (zustand_.pedalport.isEmpty())
                 zustand_.pedalport = name;
@@ -71,6 +82,12 @@ std::optional<HeldPedals> PedalDevice::portabfrage() {
     return held;
 }
 
+std::optional<SerialLineWatcher::Way> PedalDevice::watching() const {
+    if (!watcher_)
+        return std::nullopt;
+    return watcher_->way();
+}
+
 // A held pedal hides the unit: only clear to send may be on.
 bool PedalDevice::showsUnitAtRest() {
     const SerialLines::Status status = lines_.readModemStatus(handle_);
@@ -83,6 +100,8 @@ bool PedalDevice::showsUnitAtRest() {
 void PedalDevice::releaseHandle() {
     if (handle_ == SerialLines::kNoHandle)
         return;
+    // The watching thread ends before the handle it waits on goes.
+    watcher_.reset();
     lines_.close(handle_);
     handle_ = SerialLines::kNoHandle;
 }

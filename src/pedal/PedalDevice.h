@@ -3,9 +3,12 @@
 #pragma once
 
 #include "pedal/HidPedalModels.h"
+#include "platform/serial/SerialLineWatcher.h"
 #include "platform/serial/SerialLines.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 struct Zustand;
@@ -19,7 +22,10 @@ public:
     PedalDevice(const PedalDevice&) = delete;
     PedalDevice& operator=(const PedalDevice&) = delete;
 
-    // Opens a port by name and sets portoffen; pedalport stays as it is.
+    // Runs on the main thread soon after a line of the open port changed, before the next tick.
+    std::function<void()> linesChanged;
+
+    // Opens a port by name, sets portoffen and watches its lines; pedalport stays as it is.
     bool portopen(const QString& name);
     // Any state; portoffen is false afterwards.
     void portclose();
@@ -28,8 +34,11 @@ public:
     void pvt();
     // Which pedals the lines show held; none when they cannot be read.
     std::optional<HeldPedals> portabfrage();
+    // How the open port's lines are watched; nothing while no port is open.
+    std::optional<SerialLineWatcher::Way> watching() const;
 
 private:
+    bool openPort(const QString& name);
     bool showsUnitAtRest();
     void releaseHandle();
 
@@ -37,4 +46,5 @@ private:
     SerialLines& lines_;
     const PortNames& names_;
     SerialLines::Handle handle_ = SerialLines::kNoHandle;
+    std::unique_ptr<SerialLineWatcher> watcher_; // only on a port opened by portopen
 };

@@ -7,7 +7,14 @@
 #include "state/Zustand.h"
 
 PedalInputs::PedalInputs(Zustand& zustand, PedalDevice& serial, UsbPedals& usb)
-    : zustand_(zustand), serial_(serial), usb_(usb) {}
+    : zustand_(zustand), serial_(serial), usb_(usb) {
+    const auto tell = [this] {
+        if (changed)
+            changed();
+    };
+    serial_.linesChanged = tell;
+    usb_.heldChanged = tell;
+}
 
 void PedalInputs::portabfrage() {
     usb_.poll();

@@ -1,5 +1,6 @@
 // Reports are read as soon as they arrive, so a forward press acts at once and nothing piles up
-// while no file is open; the tick only takes the latest state.
+// while no file is open; a change of the rewind or play pedal is told at once too, and the tick
+// takes the latest state as well.
 #include "UsbPedals.h"
 
 #include "platform/hid/UdevHidrawMonitor.h"
@@ -78,6 +79,15 @@ void UsbPedals::poll() {
         vorwaerts();
 }
 
+// Only the notifier's reads tell; a read by the tick acts on what it finds itself.
+void UsbPedals::reportsArrived() {
+    const HeldPedals before = held();
+    poll();
+    const HeldPedals now = held();
+    if ((now.rewind != before.rewind || now.play != before.play) && heldChanged)
+        heldChanged();
+}
+
 HeldPedals UsbPedals::held() const {
     HeldPedals any;
     for (const auto& [name, open] : units_) {
@@ -96,7 +106,7 @@ int UsbPedals::open(const HidrawDevice& device, const HidPedalModel& model) {
         return error;
     OpenUnit open{std::make_unique<UsbPedalUnit>(model, std::move(node)), nullptr};
     open.notifier = new QSocketNotifier(open.unit->descriptor(), QSocketNotifier::Read, this);
-    connect(open.notifier, &QSocketNotifier::activated, this, &UsbPedals::poll);
+    connect(open.notifier, &QSocketNotifier::activated, this, &UsbPedals::reportsArrived);
     units_.emplace(device.name, std::move(open));
     zustand_.pedalgefunden = true;
     return 0;

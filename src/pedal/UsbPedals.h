@@ -33,6 +33,8 @@ public:
 
     // The forward operation, called once for each press of the forward pedal.
     std::function<void()> vorwaerts;
+    // Called when arriving reports changed the rewind or play pedal held on any unit.
+    std::function<void()> heldChanged;
 
     // Pedal/LinksRechtsTauschen: the left pedal jumps forward and the right one rewinds.
     void setLinksRechtsTauschen(bool swap) { swap_ = swap; }
@@ -59,6 +61,7 @@ private:
         QSocketNotifier* notifier = nullptr;
     };
 
+    void reportsArrived();
     // 0, or errno of opening the node.
     int open(const HidrawDevice& device, const HidPedalModel& model);
     void drop(std::map<QString, OpenUnit>::iterator at);

@@ -46,3 +46,11 @@ void PosixSerialLines::close(Handle handle) {
     ::ioctl(handle, TIOCNXCL);
     ::close(handle);
 }
+
+// A 16550 UART counts only the falling edge of the ring indicator, so on a built-in port a press
+// of the rewind pedal alone does not end the wait; the tick's read still sees it.
+int PosixSerialLines::waitForLineChange(Handle handle) {
+    if (::ioctl(handle, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR | TIOCM_RNG | TIOCM_CAR) != 0)
+        return errno;
+    return 0;
+}

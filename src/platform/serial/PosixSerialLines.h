@@ -11,4 +11,5 @@ public:
     Opened openExclusive(const QString& path) override;
     Status readModemStatus(Handle handle) override;
     void close(Handle handle) override;
+    int waitForLineChange(Handle handle) override;
 };

@@ -35,6 +35,10 @@ public:
     virtual Opened openExclusive(const QString& path) = 0;
     virtual Status readModemStatus(Handle handle) = 0;
     virtual void close(Handle handle) = 0;
+    // Blocks until one of the four status lines changes: 0, or errno. EINTR when a signal woke
+    // the caller; EINVAL or ENOTTY where the driver cannot wait, and the lines are to be polled.
+    // May run on another thread than the other calls.
+    virtual int waitForLineChange(Handle) { return ENOTTY; }
 };
 
 // A read that failed with one of these found the device gone (adapter pulled, line hung up):

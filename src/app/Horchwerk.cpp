@@ -15,6 +15,15 @@
 
 namespace {
 
+// The status panel's caption of a command, as a desktop lists it ("Play").
+QString commandCaption(const Texte& texte, int identifier) {
+    const QString& caption = identifier == Hotkeys::kRueck  ? texte.txt_Panel_Rewind
+                             : identifier == Hotkeys::kPlay ? texte.txt_Panel_Play
+                             : identifier == Hotkeys::kStop ? texte.txt_Panel_Stop
+                                                            : texte.txt_Panel_Verweis;
+    return QString(caption).remove(QLatin1Char('(')).trimmed();
+}
+
 Services completed(Services services) {
     services.completeWithDefaults(nullptr);
     return services;
@@ -57,6 +66,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
         dialogs->setParent(window_.get());
     volume_ = std::make_unique<VolumeControl>(z_, window_->volumeLockTimer(),
                                               *services_.volumeProgram, *services_.dialogs, texte_);
+    connectPortalTyping();
     connectCommands();
     connectWindow();
     window_->FormCreate(commandLineFile);
@@ -70,6 +80,16 @@ Horchwerk::~Horchwerk() {
     window_.reset();
 }
 
+// The desktop's consent to typing is kept in the settings; a refusal is said once.
+void Horchwerk::connectPortalTyping() {
+    if (!services_.portalKeys)
+        return;
+    services_.portalKeys->setHooks(
+        {[this] { return store_.waylandRestoreToken(); },
+         [this](const QString& token) { store_.setWaylandRestoreToken(token); },
+         [this] { services_.dialogs->ShowMessage(texte_.txt_Meldung_Verweis_nicht_tippbar); }});
+}
+
 // The commands of keys and pedals, each through the same path as its button.
 void Horchwerk::connectCommands() {
     transport_.Datei_laden = [this] { admission_.Datei_laden(); };
@@ -79,6 +99,7 @@ void Horchwerk::connectCommands() {
     hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
     hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.Taste_Stop(); }); };
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
+    hotkeys_.Beschreibung = [this](int identifier) { return commandCaption(texte_, identifier); };
     hotkeys_.Belegung_gemeldet = [this] { display_.Statusbar_aktualisieren(); };
 }
 

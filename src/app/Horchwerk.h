@@ -49,6 +49,7 @@ public:
 
 private:
     void connectWindow();
+    void connectPortalTyping();
     void connectCommands();
     void createUpdater();
 

@@ -30,6 +30,7 @@ public:
     PortalKeyInjector(PortalConnection& portal, Hooks hooks, QObject* parent = nullptr);
     ~PortalKeyInjector() override;
 
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     // False where the portal offers no RemoteDesktop.
     bool available() const { return version_ >= 1; }
     // The first text of a run asks the desktop for the keyboard and is typed once it is

@@ -4,6 +4,7 @@
 
 #include "extras/VolumeControl.h"
 #include "pedal/UsbPedalSearchNote.h"
+#include "platform/GnomeShortcuts.h"
 #include "platform/SystemVersion.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -61,7 +62,8 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
                         [this] {
                             usbPedals_.rescan();
                             return usbPedalSearchNote(z_.sprache, usbPedals_.sightings());
-                        }});
+                        },
+                        [this] { return keyNote(); }, desktopShortcutsOffer()});
     if (auto* dialogs = dynamic_cast<QtDialogs*>(services_.dialogs.get()))
         dialogs->setParent(window_.get());
     volume_ = std::make_unique<VolumeControl>(z_, window_->volumeLockTimer(),
@@ -78,6 +80,46 @@ Horchwerk::~Horchwerk() {
     updater_.reset();
     volume_.reset();
     window_.reset();
+}
+
+// On Wayland: that the desktop gives no keys, or where it chose other keys than the stored ones.
+QString Horchwerk::keyNote() const {
+    if (!services_.hotkeys->available())
+        return Services::waylandSession() ? texte_.txt_Tasten_ohne_Portal : QString();
+    QStringList lines;
+    for (const int identifier : {Hotkeys::kRueck, Hotkeys::kPlay, Hotkeys::kStop, Hotkeys::kIndex})
+        if (hotkeys_.desktopChoseOtherKey(identifier))
+            lines << commandCaption(texte_, identifier) + QStringLiteral(": ") +
+                         texte_.txt_Tasten_Desktop_gewaehlt.arg(hotkeys_.keyInUse(identifier));
+    return lines.join(QStringLiteral("  "));
+}
+
+// Where the desktop gives no keys but has GNOME's shortcut schema: the four keys as GNOME's own
+// shortcuts that run the program's command-line actions.
+std::function<void()> Horchwerk::desktopShortcutsOffer() {
+    if (services_.hotkeys->available() || !Services::waylandSession() ||
+        !GnomeShortcuts::available())
+        return {};
+    return [this] {
+        const QString program = GnomeShortcuts::shellWord(QCoreApplication::applicationFilePath());
+        const std::pair<const QString*, const char*> commands[] = {
+            {&z_.HotKeyRueck, "--rewind"},
+            {&z_.HotKeyPlay, "--play"},
+            {&z_.HotKeyStop, "--pause"},
+            {&z_.HotKeyIndex, "--type-reference"}};
+        const int identifiers[] = {Hotkeys::kRueck, Hotkeys::kPlay, Hotkeys::kStop,
+                                   Hotkeys::kIndex};
+        std::vector<GnomeShortcuts::Entry> entries;
+        for (std::size_t i = 0; i < std::size(commands); ++i)
+            if (Hotkeys::isKeyName(*commands[i].first))
+                entries.push_back(
+                    {QStringLiteral("Horchwerk: ") + commandCaption(texte_, identifiers[i]),
+                     program + QLatin1Char(' ') + QLatin1String(commands[i].second),
+                     *commands[i].first});
+        services_.dialogs->ShowMessage(GnomeShortcuts::add(entries)
+                                           ? texte_.txt_Tasten_GNOME_eingetragen
+                                           : texte_.txt_Tasten_GNOME_Fehler);
+    };
 }
 
 // The desktop's consent to typing is kept in the settings; a refusal is said once.

@@ -50,6 +50,8 @@ public:
 private:
     void connectWindow();
     void connectPortalTyping();
+    QString keyNote() const;
+    std::function<void()> desktopShortcutsOffer();
     void connectCommands();
     void createUpdater();
 

@@ -61,8 +61,9 @@ serial adapter, or by system-wide function keys (F2 rewind, F4 play, F3 pause,
 F5 types the current position) that work while the word processor keeps the
 focus. It keeps a marker for each of the last five files.
 
-The system-wide keys need an X11 session; in a Wayland session the pedal and
-the buttons still work.")
+The keys work in X11 sessions and, through the desktop portals, on Wayland
+desktops that offer them (KDE Plasma, GNOME 48 and later); elsewhere they can
+be added as the desktop's own shortcuts.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${HORCH_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER Quellmark)

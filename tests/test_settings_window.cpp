@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -79,14 +81,19 @@ struct Rig {
     }
 
     QString usbNote; // what the USB side of the pedal search has to say
+    QString keyNote; // what the key group adds on Wayland
+    bool offersDesktopShortcuts = false;
+    int desktopShortcutsAdded = 0;
     TForm2& create() {
         auto d = std::make_unique<WatchedDialogs>(watch);
         dialogs = d.get();
         window = std::make_unique<TForm2>(
-            SettingsWindowLinks{choices, texte, pedal, tick, shell,
-                                [this] { main.display.Statusbar_aktualisieren(); },
-                                [this] { ++registrations; }, [this] { return usbNote; },
-                                std::move(d)},
+            SettingsWindowLinks{
+                choices, texte, pedal, tick, shell,
+                [this] { main.display.Statusbar_aktualisieren(); }, [this] { ++registrations; },
+                [this] { return usbNote; }, std::move(d), [this] { return keyNote; },
+                offersDesktopShortcuts ? std::function<void()>([this] { ++desktopShortcutsAdded; })
+                                       : std::function<void()>()},
             &main.w.window);
         return *window;
     }
@@ -447,6 +454,39 @@ private slots:
         rig.activate();
         rig.ui().Button1->click();
         QCOMPARE(rig.registrations, 2);
+    }
+
+    // On Wayland the key group says below the boxes what the desktop did with the keys, and
+    // where it gives none offers the desktop's own shortcuts; the window grows to show them.
+    void keyNoteAndDesktopShortcutsOffer_data() {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("offer");
+        QTest::newRow("X11 or all keys as asked") << QString() << false;
+        QTest::newRow("the desktop chose another key")
+            << "Play: Der Desktop hat Ctrl+F9 gewählt." << false;
+        QTest::newRow("no keys from the desktop") << "Dieser Desktop vergibt keine Tasten." << true;
+    }
+    void keyNoteAndDesktopShortcutsOffer() {
+        QFETCH(QString, note);
+        QFETCH(bool, offer);
+        Rig rig;
+        rig.keyNote = note;
+        rig.offersDesktopShortcuts = offer;
+        rig.create();
+        const int plainHeight = rig.window->height();
+        rig.activate();
+        auto* line = rig.window->findChild<QLabel*>(QStringLiteral("keyNote"));
+        auto* button = rig.window->findChild<QPushButton*>(QStringLiteral("desktopShortcuts"));
+        QVERIFY(line && button);
+        QCOMPARE(line->isVisible(), !note.isEmpty());
+        QCOMPARE(line->text(), note);
+        QCOMPARE(button->isVisible(), offer);
+        QCOMPARE(rig.window->height() > plainHeight, !note.isEmpty());
+        if (offer) {
+            QCOMPARE(button->text(), rig.texte.txt_Tasten_GNOME_anbieten);
+            button->click();
+            QCOMPARE(rig.desktopShortcutsAdded, 1);
+        }
     }
 
     void okAppliesTheControls() {

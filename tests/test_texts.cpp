@@ -94,7 +94,16 @@ const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
                                       &Texte::txt_Update_nicht_alle,
                                       &Texte::txt_Update_neue_Version_vorhanden,
                                       &Texte::txt_Meldung_Dateiart_nicht_abspielbar,
-                                      &Texte::txt_Meldung_nur_bis_Sekunde};
+                                      &Texte::txt_Meldung_nur_bis_Sekunde,
+                                      // Keys and typing on Wayland desktops.
+                                      &Texte::txt_Meldung_Verweis_nicht_tippbar,
+                                      &Texte::txt_Tasten_Weg_X11,
+                                      &Texte::txt_Tasten_Weg_Portale,
+                                      &Texte::txt_Tasten_Desktop_gewaehlt,
+                                      &Texte::txt_Tasten_ohne_Portal,
+                                      &Texte::txt_Tasten_GNOME_anbieten,
+                                      &Texte::txt_Tasten_GNOME_eingetragen,
+                                      &Texte::txt_Tasten_GNOME_Fehler};
 
 Texte loaded(std::initializer_list<QString> languages) {
     Texte texte;

@@ -4,6 +4,7 @@
 
 #include "extras/VolumeControl.h"
 #include "pedal/UsbPedalSearchNote.h"
+#include "platform/GnomeShortcuts.h"
 #include "platform/SystemVersion.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -14,6 +15,15 @@
 #include <QSettings>
 
 namespace {
+
+// The status panel's caption of a command, as a desktop lists it ("Play").
+QString commandCaption(const Texte& texte, int identifier) {
+    const QString& caption = identifier == Hotkeys::kRueck  ? texte.txt_Panel_Rewind
+                             : identifier == Hotkeys::kPlay ? texte.txt_Panel_Play
+                             : identifier == Hotkeys::kStop ? texte.txt_Panel_Stop
+                                                            : texte.txt_Panel_Verweis;
+    return QString(caption).remove(QLatin1Char('(')).trimmed();
+}
 
 Services completed(Services services) {
     services.completeWithDefaults(nullptr);
@@ -52,11 +62,13 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
                         [this] {
                             usbPedals_.rescan();
                             return usbPedalSearchNote(z_.sprache, usbPedals_.sightings());
-                        }});
+                        },
+                        [this] { return keyNote(); }, desktopShortcutsOffer()});
     if (auto* dialogs = dynamic_cast<QtDialogs*>(services_.dialogs.get()))
         dialogs->setParent(window_.get());
     volume_ = std::make_unique<VolumeControl>(z_, window_->volumeLockTimer(),
                                               *services_.volumeProgram, *services_.dialogs, texte_);
+    connectPortalTyping();
     connectCommands();
     connectWindow();
     window_->FormCreate(commandLineFile);
@@ -68,6 +80,56 @@ Horchwerk::~Horchwerk() {
     updater_.reset();
     volume_.reset();
     window_.reset();
+}
+
+// On Wayland: that the desktop gives no keys, or where it chose other keys than the stored ones.
+QString Horchwerk::keyNote() const {
+    if (!services_.hotkeys->available())
+        return Services::waylandSession() ? texte_.txt_Tasten_ohne_Portal : QString();
+    QStringList lines;
+    for (const int identifier : {Hotkeys::kRueck, Hotkeys::kPlay, Hotkeys::kStop, Hotkeys::kIndex})
+        if (hotkeys_.desktopChoseOtherKey(identifier))
+            lines << commandCaption(texte_, identifier) + QStringLiteral(": ") +
+                         texte_.txt_Tasten_Desktop_gewaehlt.arg(hotkeys_.keyInUse(identifier));
+    return lines.join(QStringLiteral("  "));
+}
+
+// Where the desktop gives no keys but has GNOME's shortcut schema: the four keys as GNOME's own
+// shortcuts that run the program's command-line actions.
+std::function<void()> Horchwerk::desktopShortcutsOffer() {
+    if (services_.hotkeys->available() || !Services::waylandSession() ||
+        !GnomeShortcuts::available())
+        return {};
+    return [this] {
+        const QString program = GnomeShortcuts::shellWord(QCoreApplication::applicationFilePath());
+        const std::pair<const QString*, const char*> commands[] = {
+            {&z_.HotKeyRueck, "--rewind"},
+            {&z_.HotKeyPlay, "--play"},
+            {&z_.HotKeyStop, "--pause"},
+            {&z_.HotKeyIndex, "--type-reference"}};
+        const int identifiers[] = {Hotkeys::kRueck, Hotkeys::kPlay, Hotkeys::kStop,
+                                   Hotkeys::kIndex};
+        std::vector<GnomeShortcuts::Entry> entries;
+        for (std::size_t i = 0; i < std::size(commands); ++i)
+            if (Hotkeys::isKeyName(*commands[i].first))
+                entries.push_back(
+                    {QStringLiteral("Horchwerk: ") + commandCaption(texte_, identifiers[i]),
+                     program + QLatin1Char(' ') + QLatin1String(commands[i].second),
+                     *commands[i].first});
+        services_.dialogs->ShowMessage(GnomeShortcuts::add(entries)
+                                           ? texte_.txt_Tasten_GNOME_eingetragen
+                                           : texte_.txt_Tasten_GNOME_Fehler);
+    };
+}
+
+// The desktop's consent to typing is kept in the settings; a refusal is said once.
+void Horchwerk::connectPortalTyping() {
+    if (!services_.portalKeys)
+        return;
+    services_.portalKeys->setHooks(
+        {[this] { return store_.waylandRestoreToken(); },
+         [this](const QString& token) { store_.setWaylandRestoreToken(token); },
+         [this] { services_.dialogs->ShowMessage(texte_.txt_Meldung_Verweis_nicht_tippbar); }});
 }
 
 // The commands of keys and pedals, each through the same path as its button.
@@ -85,6 +147,7 @@ void Horchwerk::connectCommands() {
     hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
     hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.Taste_Stop(); }); };
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
+    hotkeys_.Beschreibung = [this](int identifier) { return commandCaption(texte_, identifier); };
     hotkeys_.Belegung_gemeldet = [this] { display_.Statusbar_aktualisieren(); };
 }
 

@@ -49,6 +49,9 @@ public:
 
 private:
     void connectWindow();
+    void connectPortalTyping();
+    QString keyNote() const;
+    std::function<void()> desktopShortcutsOffer();
     void connectCommands();
     void createUpdater();
 

@@ -6,10 +6,13 @@
 #include "engine/AudioPlayer.h"
 #include "platform/DesktopShell.h"
 #include "platform/DesktopVolumeProgram.h"
+#include "platform/portal/PortalHotkeyService.h"
 #include "platform/serial/PosixSerialLines.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/XTestKeyInjector.h"
 #include "ui/QtDialogs.h"
+
+#include <QGuiApplication>
 
 void Services::completeWithDefaults(QWidget* dialogParent) {
     if (!player) {
@@ -23,10 +26,22 @@ void Services::completeWithDefaults(QWidget* dialogParent) {
         shell = std::make_unique<DesktopShell>();
     if (!serial)
         serial = std::make_unique<PosixSerialLines>();
+    if (!hotkeys && !keys && waylandSession()) {
+        // The app id is the desktop file's name, which the portal's registry wants first.
+        portal = std::make_unique<PortalConnection>(QGuiApplication::desktopFileName());
+        hotkeys = std::make_unique<PortalHotkeyService>(*portal);
+        auto typing = std::make_unique<PortalKeyInjector>(*portal, PortalKeyInjector::Hooks{});
+        portalKeys = typing.get();
+        keys = std::move(typing);
+    }
     if (!hotkeys)
         hotkeys = std::make_unique<X11HotkeyService>();
     if (!keys)
         keys = std::make_unique<XTestKeyInjector>();
     if (!volumeProgram)
         volumeProgram = std::make_unique<DesktopVolumeProgram>();
+}
+
+bool Services::waylandSession() {
+    return X11HotkeyService::isWaylandSession();
 }

@@ -9,6 +9,8 @@
 #include "platform/Shell.h"
 #include "platform/VolumeProgram.h"
 #include "platform/hid/HidrawDevices.h"
+#include "platform/portal/PortalConnection.h"
+#include "platform/portal/PortalKeyInjector.h"
 #include "platform/serial/SerialLines.h"
 
 #include <QString>
@@ -17,12 +19,16 @@
 class QWidget;
 
 struct Services {
-    std::unique_ptr<audio::Player> player;        // default: our engine on the chosen output
-    std::unique_ptr<Dialogs> dialogs;             // default: Qt's message boxes and file dialog
-    std::unique_ptr<Shell> shell;                 // default: the freedesktop shell
-    std::unique_ptr<SerialLines> serial;          // default: the POSIX serial ports
-    std::unique_ptr<HotkeyService> hotkeys;       // default: keys grabbed on the X root window
-    std::unique_ptr<KeyInjector> keys;            // default: XTest
+    std::unique_ptr<audio::Player> player; // default: our engine on the chosen output
+    std::unique_ptr<Dialogs> dialogs;      // default: Qt's message boxes and file dialog
+    std::unique_ptr<Shell> shell;          // default: the freedesktop shell
+    std::unique_ptr<SerialLines> serial;   // default: the POSIX serial ports
+    // Keys and typing: on X11 a grab on the root window and XTest; in a Wayland session the
+    // desktop portals, over one connection that outlives both.
+    std::unique_ptr<PortalConnection> portal;
+    std::unique_ptr<HotkeyService> hotkeys;
+    std::unique_ptr<KeyInjector> keys;
+    PortalKeyInjector* portalKeys = nullptr; // the typing through the portal, where it is in use
     std::unique_ptr<VolumeProgram> volumeProgram; // default: the desktop's volume control
     HidrawRoots hidrawRoots;                      // default: /sys and /dev
     // What the default player's output choice has to tell the user.
@@ -30,4 +36,6 @@ struct Services {
 
     // Fills every service that is not set with its default; dialogs open over `dialogParent`.
     void completeWithDefaults(QWidget* dialogParent);
+    // A Wayland session: Qt runs on Wayland, or the session says so (Qt may run on XWayland).
+    static bool waylandSession();
 };

@@ -35,11 +35,17 @@ bool Hotkeys::isKeyName(const QString& name) {
 }
 
 void Hotkeys::Hotkey_initialisieren() {
+    // Names a desktop remembers the user's choice by; they never change.
+    static const std::map<int, QString> kNames{{kRueck, QStringLiteral("rewind")},
+                                               {kPlay, QStringLiteral("play")},
+                                               {kStop, QStringLiteral("pause")},
+                                               {kIndex, QStringLiteral("reference")}};
     std::vector<HotkeyRequest> requests;
     for (const int identifier : {kRueck, kPlay, kStop, kIndex}) {
         const QString& name = *storedName(identifier);
         requested_[identifier] = name;
-        requests.push_back({identifier, isKeyName(name) ? name : QString()});
+        requests.push_back({identifier, isKeyName(name) ? name : QString(), kNames.at(identifier),
+                            Beschreibung ? Beschreibung(identifier) : QString()});
     }
     service_.bind(requests);
 }
@@ -73,6 +79,14 @@ QString Hotkeys::keyInUse(int identifier) const {
         reported != triggers_.end())
         return reported->second;
     return *stored;
+}
+
+bool Hotkeys::desktopChoseOtherKey(int identifier) const {
+    const QString* stored = storedName(identifier);
+    const auto requested = requested_.find(identifier);
+    const auto reported = triggers_.find(identifier);
+    return stored && requested != requested_.end() && requested->second == *stored &&
+           reported != triggers_.end() && reported->second != *stored;
 }
 
 const QString* Hotkeys::storedName(int identifier) const {

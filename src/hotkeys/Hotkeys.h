@@ -29,6 +29,8 @@ public:
     std::function<void()> Taste_Index;
     // Called whenever the service has said which keys the commands got.
     std::function<void()> Belegung_gemeldet;
+    // What a command does, in the user's language, for desktops that list the keys.
+    std::function<QString(int identifier)> Beschreibung;
 
     // "F2" to "F12", compared exactly; "---", "f5" or anything else names no key.
     static bool isKeyName(const QString& name);
@@ -42,6 +44,8 @@ public:
     // while it is the name last bound, the trigger the service reported for it, if any (X11
     // reports the name itself; a desktop that asks the user may have chosen another key).
     QString keyInUse(int identifier) const;
+    // True while the key the service reported for the command is not the one stored for it.
+    bool desktopChoseOtherKey(int identifier) const;
 
 private:
     const QString* storedName(int identifier) const;

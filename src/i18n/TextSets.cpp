@@ -226,6 +226,41 @@ constexpr Row kRows[] = {
       "Le fichier n'est pas lisible à partir de la seconde %1 ; il n'est lu que jusque-là.",
       "Il file non è leggibile dal secondo %1; viene riprodotto solo fino a quel punto.",
       "The file cannot be read from second %1 on; it is played only up to there."}},
+    // Keys and typing on Wayland desktops.
+    {&Texte::txt_Meldung_Verweis_nicht_tippbar,
+     {"Der Desktop erlaubt Horchwerk nicht, zu tippen: Der Verweis wird bis zum nächsten Start "
+      "nicht geschrieben.",
+      "Le bureau n'autorise pas Horchwerk à taper : la référence ne sera pas écrite jusqu'au "
+      "prochain démarrage.",
+      "Il desktop non permette a Horchwerk di digitare: il riferimento non verrà scritto fino al "
+      "prossimo avvio.",
+      "The desktop does not let Horchwerk type: the reference is not written until the next "
+      "start."}},
+    {&Texte::txt_Tasten_Weg_X11, {"Tasten: X11", "Touches : X11", "Tasti: X11", "Keys: X11"}},
+    {&Texte::txt_Tasten_Weg_Portale,
+     {"Tasten: Desktop-Portale (Wayland)", "Touches : portails du bureau (Wayland)",
+      "Tasti: portali del desktop (Wayland)", "Keys: desktop portals (Wayland)"}},
+    {&Texte::txt_Tasten_Desktop_gewaehlt,
+     {"Der Desktop hat %1 gewählt.", "Le bureau a choisi %1.", "Il desktop ha scelto %1.",
+      "The desktop chose %1."}},
+    {&Texte::txt_Tasten_ohne_Portal,
+     {"Dieser Desktop vergibt keine systemweiten Tasten an Programme.",
+      "Ce bureau n'attribue pas de touches globales aux programmes.",
+      "Questo desktop non assegna tasti globali ai programmi.",
+      "This desktop gives no system-wide keys to programs."}},
+    {&Texte::txt_Tasten_GNOME_anbieten,
+     {"Als GNOME-Tastenkürzel eintragen", "Ajouter comme raccourcis GNOME",
+      "Aggiungi come scorciatoie GNOME", "Add as GNOME shortcuts"}},
+    {&Texte::txt_Tasten_GNOME_eingetragen,
+     {"Die vier Tasten sind als GNOME-Tastenkürzel eingetragen.",
+      "Les quatre touches sont ajoutées comme raccourcis GNOME.",
+      "I quattro tasti sono stati aggiunti come scorciatoie GNOME.",
+      "The four keys are added as GNOME shortcuts."}},
+    {&Texte::txt_Tasten_GNOME_Fehler,
+     {"Die GNOME-Tastenkürzel konnten nicht eingetragen werden.",
+      "Les raccourcis GNOME n'ont pas pu être ajoutés.",
+      "Non è stato possibile aggiungere le scorciatoie GNOME.",
+      "The GNOME shortcuts could not be added."}},
 };
 
 } // namespace

@@ -129,6 +129,15 @@ public:
     // Files the engine refuses or plays only in part.
     QString txt_Meldung_Dateiart_nicht_abspielbar; // a kind of file the program does not play
     QString txt_Meldung_nur_bis_Sekunde;           // %1: the second where the usable file ends
+    // Keys and typing on Wayland desktops (through the desktop portals).
+    QString txt_Meldung_Verweis_nicht_tippbar; // said once when the desktop refused the typing
+    QString txt_Tasten_Weg_X11;                // the diagnostic view: which way the keys take
+    QString txt_Tasten_Weg_Portale;
+    QString txt_Tasten_Desktop_gewaehlt; // beside a key box; %1 is the key the desktop chose
+    QString txt_Tasten_ohne_Portal;      // the key group, where the desktop binds no keys
+    QString txt_Tasten_GNOME_anbieten;   // its button
+    QString txt_Tasten_GNOME_eingetragen;
+    QString txt_Tasten_GNOME_Fehler;
 
 private:
     void setAddresses();

@@ -10,6 +10,8 @@
 struct HotkeyRequest {
     int identifier;       // what pressed() delivers for this command
     QString preferredKey; // a key name such as "F4"; empty: this command wants no key
+    QString name;         // stays the same across runs, for desktops that remember keys by it
+    QString description;  // what the command does, for desktops that list the keys
 };
 
 class HotkeyService : public QObject {

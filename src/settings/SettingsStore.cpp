@@ -20,6 +20,7 @@ const QString kLeft = QStringLiteral("Windows left");
 const QString kTop = QStringLiteral("Windows top");
 const QString kRuecksprung = QStringLiteral("Ruecksprung");
 const QString kHotKeyRueck = QStringLiteral("HotKeyRueck");
+const QString kWaylandWiederherstellung = QStringLiteral("Wayland/Wiederherstellung");
 const QString kHotKeyPlay = QStringLiteral("HotKeyPlay");
 const QString kHotKeyStop = QStringLiteral("HotKeyStop");
 const QString kHotKeyIndex = QStringLiteral("HotKeyIndex");
@@ -117,6 +118,7 @@ SettingsLoadReport SettingsStore::iniladen() {
         z_.RuecksprungPause = read.integer(kRuecksprungPause).value_or(0);
         z_.linksRechtsTauschen = read.flag(kLinksRechtsTauschen).value_or(false);
         z_.weitereGeraete = read.text(kWeitereGeraete).value_or(QString());
+        waylandRestoreToken_ = read.text(kWaylandWiederherstellung).value_or(QString());
         serverHost_ = read.text(kServerHost).value_or(QString::fromLatin1(kDefaultServerHost));
         portOverrides_.clear();
         for (int number = 1; number <= kPortCount; ++number) {
@@ -184,6 +186,8 @@ bool SettingsStore::inispeichern() {
     });
     if (!z_.weitereGeraete.isEmpty())
         values.append({kWeitereGeraete, z_.weitereGeraete});
+    if (!waylandRestoreToken_.isEmpty())
+        values.append({kWaylandWiederherstellung, waylandRestoreToken_});
     for (auto it = portOverrides_.cbegin(); it != portOverrides_.cend(); ++it)
         values.append({portValueName(it.key()), it.value()});
 

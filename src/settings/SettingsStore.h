@@ -57,6 +57,9 @@ public:
     // Device paths that replace the default device of a port name ("COM1" to "COM8").
     const QMap<QString, QString>& portOverrides() const { return portOverrides_; }
     const Locations& locations() const { return locations_; }
+    // Lets a Wayland desktop grant the typing again without asking (empty: ask); kept as it is.
+    const QString& waylandRestoreToken() const { return waylandRestoreToken_; }
+    void setWaylandRestoreToken(const QString& token) { waylandRestoreToken_ = token; }
 
 private:
     QString keepCopyOfFile() const;
@@ -69,4 +72,5 @@ private:
     Locations locations_;
     QString serverHost_;
     QMap<QString, QString> portOverrides_;
+    QString waylandRestoreToken_;
 };

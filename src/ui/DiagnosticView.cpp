@@ -4,6 +4,7 @@
 #include "control/MainDisplay.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
+#include "platform/x11/X11HotkeyService.h"
 #include "state/Zustand.h"
 #include "ui_TForm1.h"
 
@@ -58,6 +59,10 @@ void DiagnosticView::BitBtn1KeyPress(QChar key) {
         form_.Label13->setText(texte_.txt_Update_Beschreibung);
         form_.Label14->setText(texte_.txt_Update_Paket);
         form_.Label15->setText(texte_.txt_Update_Programm);
+        // The rule by which the program chose its keys and typing at start.
+        form_.LabelTastenWeg->setText(X11HotkeyService::isWaylandSession()
+                                          ? texte_.txt_Tasten_Weg_Portale
+                                          : texte_.txt_Tasten_Weg_X11);
     }
     if (key == QLatin1Char(kWidthLetter))
         setClientSize(kDesignedWidth, form_.client->height());

@@ -98,7 +98,8 @@ void TForm1::createSettingsWindow() {
     Form2 = std::make_unique<TForm2>(
         SettingsWindowLinks{links_.choices, links_.texte, links_.pedal, Timer1, links_.shell,
                             links_.Statusbar_aktualisieren, links_.Hotkey_initialisieren,
-                            links_.usbPedalSearch, nullptr},
+                            links_.usbPedalSearch, nullptr, links_.keyNote,
+                            links_.addDesktopShortcuts},
         this);
     connect(ui_.Einstellungen1, &QAction::triggered, this,
             [this] { Form2->showBesideMainWindow(); });

@@ -44,6 +44,8 @@ struct MainWindowLinks {
     std::function<void()> Statusbar_aktualisieren;
     std::function<void()> Hotkey_initialisieren;
     std::function<QString()> usbPedalSearch;
+    std::function<QString()> keyNote = {}; // see SettingsWindowLinks
+    std::function<void()> addDesktopShortcuts = {};
 };
 
 class TForm1 : public QMainWindow {

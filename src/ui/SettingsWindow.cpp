@@ -13,8 +13,10 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -68,7 +70,8 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
     : QWidget(mainWindow, kWindowFlags), choices_(links.choices), zustand_(links.choices.zustand()),
       texte_(links.texte), shell_(links.shell),
       hotkeyInitialisieren_(std::move(links.Hotkey_initialisieren)),
-      dialogs_(withDefault(std::move(links.dialogs), this)),
+      dialogs_(withDefault(std::move(links.dialogs), this)), keyNote_(std::move(links.keyNote)),
+      addDesktopShortcuts_(std::move(links.addDesktopShortcuts)),
       keys_(links.choices,
             {setUp(ui_, this).ComboBox2, ui_.ComboBox3, ui_.ComboBox4, ui_.ComboBox5},
             std::move(links.Statusbar_aktualisieren)),
@@ -78,6 +81,14 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
     // Typing goes through the port rule character by character; a completer would fight it.
     ui_.ComboBox1->setCompleter(nullptr);
     ui_.SpeedButton1->setIcon(Pictures::pedalWithPlug());
+    keyNoteLine_ = new QLabel(this);
+    keyNoteLine_->setObjectName(QStringLiteral("keyNote"));
+    keyNoteLine_->setWordWrap(true);
+    keyNoteLine_->hide();
+    desktopShortcuts_ = new QPushButton(this);
+    desktopShortcuts_->setObjectName(QStringLiteral("desktopShortcuts"));
+    desktopShortcuts_->hide();
+    connect(desktopShortcuts_, &QPushButton::clicked, this, [this] { addDesktopShortcuts_(); });
     connectControls();
     FormCreate();
 }
@@ -147,6 +158,30 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 void TForm2::FormActivate() {
     Beschriftungen();
     keys_.fill();
+    showKeyNote();
+}
+
+// Below the groups, where the window grows by what it shows.
+void TForm2::showKeyNote() {
+    const QRect ok = ui_.Button1->geometry();
+    const int width = ok.x() + ok.width() + kMarginRight;
+    int bottom = ok.y() + ok.height();
+    const QString note = keyNote_ ? keyNote_() : QString();
+    keyNoteLine_->setText(note);
+    keyNoteLine_->setVisible(!note.isEmpty());
+    if (!note.isEmpty()) {
+        keyNoteLine_->setGeometry(8, bottom + 8, width - 16, 30);
+        bottom = keyNoteLine_->geometry().bottom();
+    }
+    const bool offer = !note.isEmpty() && addDesktopShortcuts_;
+    desktopShortcuts_->setText(texte_.txt_Tasten_GNOME_anbieten);
+    desktopShortcuts_->setVisible(offer);
+    if (offer) {
+        desktopShortcuts_->adjustSize();
+        desktopShortcuts_->move(8, bottom + 4);
+        bottom = desktopShortcuts_->geometry().bottom();
+    }
+    setFixedSize(width, bottom + kMarginBottom);
 }
 
 void TForm2::Beschriftungen() {

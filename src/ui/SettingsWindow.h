@@ -18,6 +18,8 @@ class Texte;
 class PedalDevice;
 class Shell;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QTimer;
 
 // Where a window of frame size `own` goes beside the main window's frame: right of it, else left
@@ -36,6 +38,10 @@ struct SettingsWindowLinks {
     std::function<void()> Hotkey_initialisieren;
     std::function<QString()> usbPedalSearch; // may be empty: no USB units then
     std::unique_ptr<Dialogs> dialogs;        // default: message boxes over the settings window
+    // What the key group adds below the boxes on Wayland (empty: nothing), and the offer to add
+    // the keys as the desktop's own shortcuts (empty: none).
+    std::function<QString()> keyNote = {};
+    std::function<void()> addDesktopShortcuts = {};
 };
 
 class TForm2 : public QWidget {
@@ -66,6 +72,7 @@ private:
     void Button1Click();
     void Label16Click();
     void connectControls();
+    void showKeyNote();
 
     Ui::TForm2 ui_;
     SettingsChoices& choices_;
@@ -74,6 +81,10 @@ private:
     Shell& shell_;
     std::function<void()> hotkeyInitialisieren_;
     std::unique_ptr<Dialogs> dialogs_;
+    std::function<QString()> keyNote_;
+    std::function<void()> addDesktopShortcuts_;
+    QLabel* keyNoteLine_ = nullptr;
+    QPushButton* desktopShortcuts_ = nullptr;
     KeyAssignmentBoxes keys_;
     PedalPortChoice port_;
 };

@@ -22,11 +22,12 @@ QString DesktopSession::run(const QString& command, const QStringList& arguments
 DesktopSession::DesktopSession(const QString& configFolder)
     : configFolder_(configFolder.isEmpty() ? config_.path() : configFolder) {}
 
-bool DesktopSession::start(const QStringList& arguments) {
+bool DesktopSession::start(const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder_);
     env.insert(QStringLiteral("XDG_DATA_HOME"), configFolder_ + QStringLiteral("/data"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(environment);
     program_.setProcessEnvironment(env);
     program_.setProcessChannelMode(QProcess::ForwardedChannels);
     program_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../horch"), arguments);

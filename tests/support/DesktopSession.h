@@ -16,8 +16,10 @@ public:
     // Runs `command` with `arguments`; returns its standard output, trimmed.
     static QString run(const QString& command, const QStringList& arguments, int timeoutMs = 10000);
 
-    // Starts the program with a fresh configuration folder of its own.
-    bool start(const QStringList& arguments);
+    // Starts the program with a fresh configuration folder of its own; `environment` adds to or
+    // replaces the test's own variables.
+    bool start(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment());
     // The program's main window id, waiting up to `timeoutMs` for it to appear.
     QString waitForWindow(int timeoutMs = 10000);
     // A left click at window coordinates.

@@ -1,0 +1,99 @@
+// gsettings gets an argument list, never a shell line; values are written as GVariant text.
+#include "GnomeShortcuts.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+const QString GnomeShortcuts::kListSchema =
+    QStringLiteral("org.gnome.settings-daemon.plugins.media-keys");
+const QString GnomeShortcuts::kEntrySchema =
+    QStringLiteral("org.gnome.settings-daemon.plugins.media-keys.custom-keybinding");
+const QString GnomeShortcuts::kFolder =
+    QStringLiteral("/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/");
+
+namespace {
+
+const QString kListKey = QStringLiteral("custom-keybindings");
+const QString kOurs = QStringLiteral("horchwerk-");
+
+} // namespace
+
+bool GnomeShortcuts::run(const QStringList& arguments, QString* output) {
+    QProcess gsettings;
+    gsettings.start(QStringLiteral("gsettings"), arguments);
+    if (!gsettings.waitForFinished(10000) || gsettings.exitStatus() != QProcess::NormalExit ||
+        gsettings.exitCode() != 0)
+        return false;
+    if (output)
+        *output = QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+bool GnomeShortcuts::available() {
+    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
+        return false;
+    // The entries' schema is relocatable: gsettings lists it apart from the fixed ones.
+    QString fixed;
+    QString relocatable;
+    return run({QStringLiteral("list-schemas")}, &fixed) &&
+           run({QStringLiteral("list-relocatable-schemas")}, &relocatable) &&
+           fixed.split(QLatin1Char('\n')).contains(kListSchema) &&
+           relocatable.split(QLatin1Char('\n')).contains(kEntrySchema);
+}
+
+QString GnomeShortcuts::quoted(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString GnomeShortcuts::listText(const QStringList& items) {
+    if (items.isEmpty())
+        return QStringLiteral("@as []");
+    QStringList words;
+    for (const QString& item : items)
+        words << quoted(item);
+    return QLatin1Char('[') + words.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+// The list holds object paths, which contain neither quotes nor backslashes.
+QStringList GnomeShortcuts::parseList(const QString& text) {
+    QStringList items;
+    static const QRegularExpression item(QStringLiteral("'([^']*)'"));
+    for (auto match = item.globalMatch(text); match.hasNext();)
+        items << match.next().captured(1);
+    return items;
+}
+
+QString GnomeShortcuts::shellWord(const QString& word) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    QString escaped = word;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+bool GnomeShortcuts::add(const std::vector<Entry>& entries) {
+    QString current;
+    if (!run({QStringLiteral("get"), kListSchema, kListKey}, &current))
+        return false;
+    QStringList list;
+    for (const QString& path : parseList(current))
+        if (!path.startsWith(kFolder + kOurs))
+            list << path;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QString path = kFolder + kOurs + QString::number(i + 1) + QLatin1Char('/');
+        const QString schema = kEntrySchema + QLatin1Char(':') + path;
+        const Entry& entry = entries[i];
+        for (const auto& [key, value] : {std::pair{QStringLiteral("name"), entry.name},
+                                         std::pair{QStringLiteral("command"), entry.command},
+                                         std::pair{QStringLiteral("binding"), entry.binding}})
+            if (!run({QStringLiteral("set"), schema, key, quoted(value)}))
+                return false;
+        list << path;
+    }
+    return run({QStringLiteral("set"), kListSchema, kListKey, listText(list)});
+}

@@ -1,0 +1,38 @@
+// Custom keyboard shortcuts of GNOME's settings daemon, written with the gsettings command: for
+// desktops without the GlobalShortcuts portal, keys that run the program's command-line actions.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class GnomeShortcuts {
+public:
+    struct Entry {
+        QString name;    // shown in GNOME's keyboard settings
+        QString command; // run as GNOME runs commands: split like a shell, never through one
+        QString binding; // a key name such as "F4"
+    };
+
+    static const QString kListSchema;
+    static const QString kEntrySchema;
+    static const QString kFolder;
+
+    // True where gsettings and the settings daemon's schema are installed.
+    static bool available();
+    // Writes the entries as horchwerk-1, horchwerk-2, ... and adds them to the list of custom
+    // shortcuts, keeping every other entry there; an earlier run's entries are replaced. False
+    // when gsettings failed.
+    static bool add(const std::vector<Entry>& entries);
+
+    // GVariant text of a string and of a list of strings.
+    static QString quoted(const QString& text);
+    static QString listText(const QStringList& items);
+    // The strings of a list as gsettings prints it ("@as []", "['/a/', '/b/']").
+    static QStringList parseList(const QString& text);
+    // A path as a command line word: quoted where it holds anything but plain characters.
+    static QString shellWord(const QString& word);
+
+private:
+    static bool run(const QStringList& arguments, QString* output = nullptr);
+};

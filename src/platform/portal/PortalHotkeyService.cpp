@@ -1,0 +1,120 @@
+// Plasma 5.27 takes the shortcuts only from CreateSession's options and later desktops only
+// from BindShortcuts, so both carry them.
+#include "PortalHotkeyService.h"
+
+#include "platform/portal/PortalConnection.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+
+const QString PortalHotkeyService::kInterface =
+    QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
+PortalHotkeyService::PortalHotkeyService(PortalConnection& portal, QObject* parent)
+    : HotkeyService(parent), portal_(portal) {
+    registerPortalShortcuts();
+    available_ = portal_.version(kInterface) >= 1;
+    if (!available_)
+        return;
+    portal_.bus().connect(PortalConnection::kService, PortalConnection::kPath, kInterface,
+                          QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
+    portal_.bus().connect(PortalConnection::kService, PortalConnection::kPath, kInterface,
+                          QStringLiteral("Deactivated"), this, SLOT(onDeactivated(QDBusMessage)));
+}
+
+PortalHotkeyService::~PortalHotkeyService() {
+    portal_.closeSession(session_);
+}
+
+PortalShortcuts PortalHotkeyService::shortcutsFor(const std::vector<HotkeyRequest>& requests) {
+    PortalShortcuts shortcuts;
+    for (const HotkeyRequest& request : requests) {
+        QVariantMap properties{{QStringLiteral("description"), request.description}};
+        // The key names are already in the shortcut format ("F4").
+        if (!request.preferredKey.isEmpty())
+            properties.insert(QStringLiteral("preferred_trigger"), request.preferredKey);
+        const QString id =
+            request.name.isEmpty() ? QString::number(request.identifier) : request.name;
+        shortcuts.append({id, properties});
+    }
+    return shortcuts;
+}
+
+void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
+    const int generation = ++generation_;
+    portal_.closeSession(session_);
+    session_.clear();
+    held_.clear();
+    identifiers_.clear();
+    if (!available_) {
+        emit bound({});
+        return;
+    }
+    for (const HotkeyRequest& request : requests)
+        identifiers_[request.name.isEmpty() ? QString::number(request.identifier) : request.name] =
+            request.identifier;
+    const PortalShortcuts shortcuts = shortcutsFor(requests);
+    const QString sessionToken = portal_.newToken();
+    const QString session = portal_.sessionPath(sessionToken);
+    const QVariantMap options{{QStringLiteral("session_handle_token"), sessionToken},
+                              {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};
+    portal_.request(kInterface, QStringLiteral("CreateSession"), {}, options,
+                    [this, generation, session, shortcuts](uint response, const QVariantMap&) {
+                        if (generation != generation_)
+                            return;
+                        if (response != 0) {
+                            emit bound({});
+                            return;
+                        }
+                        session_ = session;
+                        bindShortcuts(generation, shortcuts);
+                    });
+}
+
+void PortalHotkeyService::bindShortcuts(int generation, const PortalShortcuts& shortcuts) {
+    const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_)),
+                                 QVariant::fromValue(shortcuts), QString()};
+    portal_.request(kInterface, QStringLiteral("BindShortcuts"), arguments, {},
+                    [this, generation](uint response, const QVariantMap& results) {
+                        if (generation != generation_)
+                            return;
+                        if (response != 0) {
+                            emit bound({});
+                            return;
+                        }
+                        report(results);
+                    });
+}
+
+// A shortcut the desktop left without a trigger reaches no key, so it is not reported.
+void PortalHotkeyService::report(const QVariantMap& results) {
+    const auto shortcuts = qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
+    Triggers triggers;
+    for (const PortalShortcut& shortcut : shortcuts) {
+        const auto identifier = identifiers_.find(shortcut.id);
+        const QString trigger =
+            shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+        if (identifier != identifiers_.end() && !trigger.isEmpty())
+            triggers[identifier->second] = trigger;
+    }
+    emit bound(triggers);
+}
+
+int PortalHotkeyService::identifierOf(const QDBusMessage& message) const {
+    const QVariantList arguments = message.arguments();
+    if (session_.isEmpty() || arguments.size() < 2 ||
+        arguments.at(0).value<QDBusObjectPath>().path() != session_)
+        return -1;
+    const auto found = identifiers_.find(arguments.at(1).toString());
+    return found == identifiers_.end() ? -1 : found->second;
+}
+
+void PortalHotkeyService::onActivated(const QDBusMessage& message) {
+    const int identifier = identifierOf(message);
+    if (identifier >= 0 && held_.insert(identifier).second)
+        emit pressed(identifier);
+}
+
+void PortalHotkeyService::onDeactivated(const QDBusMessage& message) {
+    held_.erase(identifierOf(message));
+}

@@ -1,0 +1,47 @@
+// System-wide keys through the desktop's GlobalShortcuts portal: the desktop binds them, may
+// ask the user and choose other keys, and reports which.
+#pragma once
+
+#include "platform/HotkeyService.h"
+#include "platform/portal/PortalShortcuts.h"
+
+#include <QString>
+#include <map>
+#include <set>
+
+class PortalConnection;
+class QDBusMessage;
+
+class PortalHotkeyService : public HotkeyService {
+    Q_OBJECT
+
+public:
+    static const QString kInterface;
+
+    explicit PortalHotkeyService(PortalConnection& portal, QObject* parent = nullptr);
+    ~PortalHotkeyService() override;
+
+    // True where the portal offers GlobalShortcuts.
+    bool available() const override { return available_; }
+    // A new session each time (a session binds once); the answer comes when the desktop has
+    // bound the keys, with the triggers it reports.
+    void bind(const std::vector<HotkeyRequest>& requests) override;
+
+private slots:
+    void onActivated(const QDBusMessage& message);
+    void onDeactivated(const QDBusMessage& message);
+
+private:
+    static PortalShortcuts shortcutsFor(const std::vector<HotkeyRequest>& requests);
+    void bindShortcuts(int generation, const PortalShortcuts& shortcuts);
+    void report(const QVariantMap& results);
+    // The identifier of the shortcut a signal of the current session names, or -1.
+    int identifierOf(const QDBusMessage& message) const;
+
+    PortalConnection& portal_;
+    bool available_ = false;
+    int generation_ = 0; // answers of an earlier bind() are dropped
+    QString session_;
+    std::map<QString, int> identifiers_; // shortcut id -> identifier
+    std::set<int> held_;                 // activated and not yet deactivated: a second is a repeat
+};

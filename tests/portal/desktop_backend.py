@@ -1,0 +1,130 @@
+"""A desktop's side of the GlobalShortcuts and RemoteDesktop portals, for the tests.
+
+python3-dbusmock template: the real xdg-desktop-portal talks to it as to a desktop. Parameters:
+  triggers        {shortcut id: trigger}, what the "user" chose instead of the preferred one
+  start_response  the answer to RemoteDesktop.Start: 0 granted, 1 declined
+  remote_version  the RemoteDesktop interface version to offer
+Test methods on the mock interface: Press(id) activates a shortcut twice (a held key repeats)
+and deactivates it; Bound() lists "id=trigger" of the last binding; Keysyms() gives the keys
+typed, as pairs keysym, state; Starts() counts the Start calls.
+"""
+
+import time
+
+import dbus
+from dbusmock import MOCK_IFACE
+
+BUS_NAME = "org.freedesktop.impl.portal.Test"
+MAIN_OBJ = "/org/freedesktop/portal/desktop"
+MAIN_IFACE = "org.freedesktop.impl.portal.GlobalShortcuts"
+REMOTE_IFACE = "org.freedesktop.impl.portal.RemoteDesktop"
+SYSTEM_BUS = False
+
+
+def load(mock, parameters):
+    mock.triggers = dict(parameters.get("triggers", {}))
+    mock.start_response = int(parameters.get("start_response", 0))
+    mock.sessions = []
+    mock.bound = []
+    mock.keysyms = []
+    mock.starts = 0
+    mock.create_shortcuts_session = lambda args: create_shortcuts_session(mock, args)
+    mock.bind_shortcuts = lambda args: bind_shortcuts(mock, args)
+    mock.AddProperties(MAIN_IFACE, dbus.Dictionary({"version": dbus.UInt32(1)}, signature="sv"))
+    mock.AddProperties(
+        REMOTE_IFACE,
+        dbus.Dictionary(
+            {
+                "version": dbus.UInt32(int(parameters.get("remote_version", 2))),
+                "AvailableDeviceTypes": dbus.UInt32(7),
+            },
+            signature="sv",
+        ),
+    )
+    mock.AddMethods(
+        MAIN_IFACE,
+        [
+            # The shortcuts go back in the result too: portal 1.16 reads them from there.
+            ("CreateSession", "oosa{sv}", "ua{sv}", "ret = self.create_shortcuts_session(args)"),
+            ("BindShortcuts", "ooa(sa{sv})sa{sv}", "ua{sv}", "ret = self.bind_shortcuts(args)"),
+            ("ListShortcuts", "oo", "ua{sv}", "ret = (dbus.UInt32(0), dbus.Dictionary({}, signature='sv'))"),
+        ],
+    )
+    mock.AddMethods(
+        REMOTE_IFACE,
+        [
+            (
+                "CreateSession",
+                "oosa{sv}",
+                "ua{sv}",
+                "ret = (dbus.UInt32(0), dbus.Dictionary({'session_handle': args[1]}, signature='sv'))",
+            ),
+            ("SelectDevices", "oosa{sv}", "ua{sv}", "ret = (dbus.UInt32(0), dbus.Dictionary({}, signature='sv'))"),
+            (
+                "Start",
+                "oossa{sv}",
+                "ua{sv}",
+                "self.starts += 1; "
+                "ret = (dbus.UInt32(self.start_response), dbus.Dictionary("
+                "{'devices': dbus.UInt32(1)} if self.start_response == 0 else {}, signature='sv'))",
+            ),
+            (
+                "NotifyKeyboardKeysym",
+                "oa{sv}iu",
+                "",
+                "self.keysyms += [int(args[2]), int(args[3])]",
+            ),
+        ],
+    )
+
+
+def create_shortcuts_session(mock, args):
+    mock.sessions.append(args[1])
+    shortcuts = dbus.Array(args[3].get("shortcuts", []), signature="(sa{sv})")
+    return (
+        dbus.UInt32(0),
+        dbus.Dictionary({"session_handle": args[1], "shortcuts": shortcuts}, signature="sv"),
+    )
+
+
+# The user's choice where the parameters name one, else the preferred trigger.
+def bind_shortcuts(mock, args):
+    mock.bound = [(str(i), str(mock.triggers.get(str(i), p.get("preferred_trigger", "")))) for i, p in args[2]]
+    shortcuts = [
+        (dbus.String(i), dbus.Dictionary({"description": dbus.String(""), "trigger_description": dbus.String(t)}, signature="sv"))
+        for i, t in mock.bound
+    ]
+    return (dbus.UInt32(0), dbus.Dictionary({"shortcuts": dbus.Array(shortcuts, signature="(sa{sv})")}, signature="sv"))
+
+
+@dbus.service.method(MOCK_IFACE, in_signature="s", out_signature="")
+def Press(self, shortcut_id):
+    for _ in range(2):
+        self.EmitSignal(
+            MAIN_IFACE,
+            "Activated",
+            "osta{sv}",
+            [self.sessions[-1], shortcut_id, dbus.UInt64(int(time.time() * 1e6)), dbus.Dictionary({}, signature="sv")],
+        )
+        time.sleep(0.05)
+    self.EmitSignal(
+        MAIN_IFACE,
+        "Deactivated",
+        "osta{sv}",
+        [self.sessions[-1], shortcut_id, dbus.UInt64(int(time.time() * 1e6)), dbus.Dictionary({}, signature="sv")],
+    )
+
+
+@dbus.service.method(MOCK_IFACE, in_signature="", out_signature="as")
+def Bound(self):
+    return [f"{i}={t}" for i, t in self.bound]
+
+
+@dbus.service.method(MOCK_IFACE, in_signature="", out_signature="ai")
+def Keysyms(self):
+    return dbus.Array(self.keysyms, signature="i")
+
+
+@dbus.service.method(MOCK_IFACE, in_signature="", out_signature="u")
+def Starts(self):
+    return dbus.UInt32(self.starts)

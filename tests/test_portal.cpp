@@ -1,0 +1,125 @@
+// Keys and typing through the desktop portals: the real portal, a desktop of our own behind it.
+#include "platform/portal/PortalConnection.h"
+#include "platform/portal/PortalHotkeyService.h"
+#include "platform/portal/PortalKeyInjector.h"
+#include "support/PortalRig.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const std::vector<HotkeyRequest> kFour{
+    {175, QStringLiteral("F2"), QStringLiteral("rewind"), {}},
+    {176, QStringLiteral("F4"), QStringLiteral("play"), {}},
+    {177, QString(), QStringLiteral("pause"), {}},
+    {178, QStringLiteral("F5"), QStringLiteral("reference"), {}}};
+
+QList<int> keysyms(fixtures::PortalRig& rig) {
+    return qdbus_cast<QList<int>>(rig.backend(QStringLiteral("Keysyms")).arguments().value(0));
+}
+
+// Each character pressed, then released.
+QList<int> pressedAndReleased(const QString& text) {
+    QList<int> expected;
+    for (const QChar c : text)
+        expected << c.unicode() << 1 << c.unicode() << 0;
+    return expected;
+}
+
+} // namespace
+
+class PortalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (!fixtures::PortalRig::available())
+            QSKIP("needs xdg-desktop-portal, python3-dbusmock and the test bus (scripts/testenv)");
+    }
+
+    // The desktop binds what was asked for, except where the user chose another key; a command
+    // without a key is bound without a preferred trigger and reaches no key.
+    void bindsTheFourAndReportsTheDesktopsChoice() {
+        fixtures::PortalRig rig;
+        QVERIFY(rig.start({{QStringLiteral("triggers"),
+                            QVariantMap{{QStringLiteral("play"), QStringLiteral("CTRL+F9")}}}}));
+        PortalConnection portal(QStringLiteral("horchwerk"));
+        PortalHotkeyService service(portal);
+        QVERIFY(service.available());
+        QSignalSpy bound(&service, &HotkeyService::bound);
+        service.bind(kFour);
+        QVERIFY(bound.wait(10000));
+        const auto triggers = bound.first().first().value<HotkeyService::Triggers>();
+        const HotkeyService::Triggers expected{{175, QStringLiteral("F2")},
+                                               {176, QStringLiteral("CTRL+F9")},
+                                               {178, QStringLiteral("F5")}};
+        QCOMPARE(triggers, expected);
+        QCOMPARE(rig.backend(QStringLiteral("Bound")).arguments().value(0).toStringList(),
+                 QStringList({"rewind=F2", "play=CTRL+F9", "pause=", "reference=F5"}));
+    }
+
+    // A held key repeats its activation; the command runs once per press. Binding again opens a
+    // new session, whose keys are the ones that count.
+    void aHeldKeyActsOnceAndBindingAgainTakesANewSession() {
+        fixtures::PortalRig rig;
+        QVERIFY(rig.start());
+        PortalConnection portal(QStringLiteral("horchwerk"));
+        PortalHotkeyService service(portal);
+        QSignalSpy bound(&service, &HotkeyService::bound);
+        QSignalSpy pressed(&service, &HotkeyService::pressed);
+        service.bind(kFour);
+        QVERIFY(bound.wait(10000));
+        rig.backend(QStringLiteral("Press"), {QStringLiteral("play")});
+        QVERIFY(pressed.wait(5000));
+        QTest::qWait(300);
+        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(pressed.first().first().toInt(), 176);
+
+        service.bind({{177, QStringLiteral("F3"), QStringLiteral("pause"), {}}});
+        QVERIFY(bound.wait(10000));
+        QCOMPARE(rig.backend(QStringLiteral("Bound")).arguments().value(0).toStringList(),
+                 QStringList({"pause=F3"}));
+        rig.backend(QStringLiteral("Press"), {QStringLiteral("pause")});
+        QTRY_COMPARE(pressed.size(), 2);
+        QCOMPARE(pressed.last().first().toInt(), 177);
+    }
+
+    // The first text asks the desktop and is typed once it grants the keyboard; a text given
+    // while it asks follows. Keysyms, each pressed and released, in order.
+    void typesKeysymsOnceTheDesktopGrantsTheKeyboard() {
+        fixtures::PortalRig rig;
+        QVERIFY(rig.start());
+        PortalConnection portal(QStringLiteral("horchwerk"));
+        int declined = 0;
+        PortalKeyInjector keys(portal, {{}, {}, [&declined] { ++declined; }});
+        QVERIFY(keys.available());
+        keys.type(QStringLiteral("<<17>>"));
+        keys.type(QStringLiteral("<<0>>"));
+        const QList<int> expected = pressedAndReleased(QStringLiteral("<<17>><<0>>"));
+        QTRY_COMPARE_WITH_TIMEOUT(keysyms(rig), expected, 10000);
+        keys.type(QStringLiteral("<<5>>"));
+        QTRY_COMPARE(keysyms(rig), expected + pressedAndReleased(QStringLiteral("<<5>>")));
+        QCOMPARE(rig.backend(QStringLiteral("Starts")).arguments().value(0).toUInt(), 1u);
+        QCOMPARE(declined, 0);
+    }
+
+    // Declined: nothing typed, said once, and later texts neither ask again nor type.
+    void aDeclinedStartTypesNothingAndIsSaidOnce() {
+        fixtures::PortalRig rig;
+        QVERIFY(rig.start({{QStringLiteral("start_response"), 1}}));
+        PortalConnection portal(QStringLiteral("horchwerk"));
+        int declined = 0;
+        PortalKeyInjector keys(portal, {{}, {}, [&declined] { ++declined; }});
+        keys.type(QStringLiteral("<<3>>"));
+        QTRY_COMPARE_WITH_TIMEOUT(declined, 1, 10000);
+        keys.type(QStringLiteral("<<4>>"));
+        QTest::qWait(500);
+        QCOMPARE(declined, 1);
+        QCOMPARE(rig.backend(QStringLiteral("Starts")).arguments().value(0).toUInt(), 1u);
+        QVERIFY(keysyms(rig).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(PortalTest)
+#include "test_portal.moc"

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 
 #include "files/PathRules.h"
+#include "remote/Actions.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +15,13 @@ CommandLine::CommandLine() : help_(parser_.addHelpOption()), version_(parser_.ad
         "files. Qt's standard options (-platform, -style, -display, -reverse, ...) "
         "work too."));
     parser_.addPositionalArgument(QStringLiteral("FILE"),
-                                  QStringLiteral("The dictation to open (optional)."));
+                                  QStringLiteral("The dictation to open (optional). While "
+                                                 "Horchwerk runs, the running one opens it."));
+    for (const remote::Action& action : remote::kActions) {
+        actions_ << QCommandLineOption(QString::fromLatin1(action.option),
+                                       QString::fromLatin1(action.description));
+        parser_.addOption(actions_.back());
+    }
 }
 
 CommandLine::Request CommandLine::early(const QStringList& arguments) {
@@ -42,6 +49,14 @@ CommandLine::Request CommandLine::requested() const {
 
 QString CommandLine::file() const {
     return files::absoluteCleanPath(parser_.positionalArguments().value(0));
+}
+
+QStringList CommandLine::actions() const {
+    QStringList methods;
+    for (qsizetype i = 0; i < actions_.size(); ++i)
+        if (parser_.isSet(actions_[i]))
+            methods << QString::fromLatin1(remote::kActions[size_t(i)].method);
+    return methods;
 }
 
 QString CommandLine::helpText() const {

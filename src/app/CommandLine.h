@@ -1,8 +1,10 @@
-// The command line: the dictation to open, and the answers to --help and --version.
+// The command line: the dictation to open, the actions for the running program, and the
+// answers to --help and --version.
 #pragma once
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,9 @@ public:
 
     // The file named, made absolute against the working folder and cleaned; empty when none was.
     QString file() const;
+    // The actions asked for (--play, --toggle, ...), as methods of the running program's bus
+    // interface, in the order of --help.
+    QStringList actions() const;
     QString helpText() const;
     QString versionText() const;
     QString errorText() const;
@@ -32,4 +37,5 @@ private:
     QCommandLineParser parser_;
     QCommandLineOption help_;
     QCommandLineOption version_;
+    QList<QCommandLineOption> actions_;
 };

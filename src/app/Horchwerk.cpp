@@ -2,6 +2,7 @@
 // event reaches its component through one connection made here.
 #include "app/Horchwerk.h"
 
+#include "extras/PlayerVolume.h"
 #include "extras/VolumeControl.h"
 #include "pedal/UsbPedalSearchNote.h"
 #include "platform/GnomeShortcuts.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QWindow>
+#include <limits>
 
 namespace {
 
@@ -71,6 +74,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
     connectPortalTyping();
     connectCommands();
     connectWindow();
+    connectRemote();
     window_->FormCreate(commandLineFile);
     createUpdater();
 }
@@ -198,6 +202,61 @@ void Horchwerk::connectWindow() {
                      [this](const QStringList& paths) { admission_.dateienAbgelegt(paths); });
     QObject::connect(w, &TForm1::moved, w,
                      [this](QPoint topLeft) { store_.setWindowPosition(topLeft); });
+}
+
+void Horchwerk::connectRemote() {
+    display_.jumped = [this] {
+        if (jumped)
+            jumped();
+    };
+    remote_.open = [this](const QString& path) { admission_.Datei_pruefen(path); };
+    remote_.raise = [this](const QString& token) { raise(token); };
+    remote_.quit = [this] { window_->close(); };
+    remote_.play = hotkeys_.Taste_Play;
+    remote_.pause = hotkeys_.Taste_Stop;
+    remote_.rewind = hotkeys_.Taste_Rueck;
+    remote_.forward = [this] { transport_.SpeedButton1Click(); };
+    remote_.typeReference = hotkeys_.Taste_Index;
+    remote_.setMarker = [this] { markers_.Markierungsetzen1Click(); };
+    remote_.jumpToMarker = [this] { markers_.zurMarkierungspringen1Click(); };
+    remote_.seekTo = [this](qint64 ms) {
+        // A client's move is never our own update of the bar, whatever the last update left.
+        z_.balkensperre = false;
+        shown_.bar.setValue(PositionBar::valueFor(ms));
+    };
+    remote_.setVolume = [this](double volume) {
+        const auto level = quint16(volume * std::numeric_limits<quint16>::max());
+        Lautstaerke_setzen(*services_.player, level, level);
+    };
+    remote_.state = [this] {
+        quint16 left = 0;
+        quint16 right = 0;
+        Lautstaerke_lesen(*services_.player, left, right);
+        const bool ready = z_.dateibereit;
+        return remote::RemoteState{ready,
+                                   ready && z_.spielt,
+                                   ready ? services_.player->Position() : 0,
+                                   ready ? services_.player->Length() : 0,
+                                   ready ? shown_.path() : QString(),
+                                   std::max(left, right) /
+                                       double(std::numeric_limits<quint16>::max())};
+    };
+}
+
+// The desktop lets a window come forward when it brings the token of the start that asked for
+// it: Wayland's compositor reads it when the window asks for activation, X11 window managers
+// the startup id.
+void Horchwerk::raise(const QString& activationToken) {
+    if (!activationToken.isEmpty()) {
+        const char* variable = QGuiApplication::platformName() == QStringLiteral("wayland")
+                                   ? "XDG_ACTIVATION_TOKEN"
+                                   : "DESKTOP_STARTUP_ID";
+        qputenv(variable, activationToken.toUtf8());
+    }
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
 // The update works through the settings window's controls, which exist once the window started.

@@ -19,6 +19,7 @@
 #include "pedal/PedalInputs.h"
 #include "pedal/UsbPedals.h"
 #include "platform/serial/PortNames.h"
+#include "remote/RemoteCommands.h"
 #include "settings/SettingsChoices.h"
 #include "settings/SettingsStore.h"
 #include "state/Zustand.h"
@@ -46,6 +47,11 @@ public:
     // What the chosen sound output has to tell the user, or empty.
     // The sentence about the sound output in the window's language; empty when all is well.
     QString outputNotice() const;
+    // What other programs may ask of this one over the bus, through the same paths as the
+    // window's buttons, keys and menus.
+    const remote::RemoteCommands& remoteCommands() const { return remote_; }
+    // Told after every jump of the position (rewind, forward, markers, the bar, the step back).
+    std::function<void()> jumped;
 
 private:
     void connectWindow();
@@ -54,6 +60,8 @@ private:
     std::function<void()> desktopShortcutsOffer();
     void connectCommands();
     void createUpdater();
+    void connectRemote();
+    void raise(const QString& activationToken);
 
     Services services_;
     Zustand z_;
@@ -78,4 +86,5 @@ private:
     std::unique_ptr<TForm1> window_;
     std::unique_ptr<VolumeControl> volume_;
     std::unique_ptr<Updater> updater_;
+    remote::RemoteCommands remote_;
 };

@@ -1,9 +1,12 @@
-// Program entry: one instance per program name, the application title, the main window.
+// Program entry: one instance per program name, which a second start hands its file and actions
+// to; the application title, the bus names, the main window.
 #include "app/CommandLine.h"
 #include "app/Horchwerk.h"
 #include "app/InstanceLock.h"
 #include "app/TerminationSignals.h"
 #include "i18n/Texte.h"
+#include "remote/HandOver.h"
+#include "remote/RemoteServer.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 
@@ -33,9 +36,32 @@ int answer(const CommandLine& commandLine, CommandLine::Request request) {
     return 0;
 }
 
+void say(const QString& line) {
+    std::fputs(qPrintable(QStringLiteral("horch: ") + line + QLatin1Char('\n')), stderr);
+}
+
+// The token the desktop gave this start for bringing a window forward; read before Qt takes
+// the startup id for itself.
+QString activationToken() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
+        if (const QString token = qEnvironmentVariable(name); !token.isEmpty())
+            return token;
+    return {};
+}
+
+int handOver(const remote::BusNames& names, const QString& lockName,
+             const remote::HandOverRequest& request) {
+    remote::HandOver delivery(names, [lockName] { return InstanceLock::holder(lockName); });
+    if (delivery.handOver(request) == remote::HandOver::Outcome::Taken)
+        return 0;
+    say(delivery.problem());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString token = activationToken();
     CommandLine commandLine;
     {
         // --help and --version are answered on a console without a display.
@@ -53,15 +79,35 @@ int main(int argc, char** argv) {
     if (request != CommandLine::Request::Open)
         return answer(commandLine, request);
     const QString file = commandLine.file();
+    const QStringList actions = commandLine.actions();
+    const QString lockName = InstanceLock::nameForProgram(QString::fromLocal8Bit(argv[0]));
+    const remote::BusNames names = remote::BusNames::forProgram(lockName);
     InstanceLock lock;
-    // A second start under the same program name ends at once, silently.
-    if (lock.acquire(InstanceLock::nameForProgram(QString::fromLocal8Bit(argv[0]))) ==
-        InstanceLock::Result::HeldByAnother)
-        return 0;
+    // A second start under the same program name hands its file and actions to the first.
+    if (lock.acquire(lockName) == InstanceLock::Result::HeldByAnother)
+        return handOver(names, lockName, {file, actions, token});
+    if (!actions.isEmpty()) {
+        say(QStringLiteral("no Horchwerk runs to take %1; start it first")
+                .arg(actions.join(QStringLiteral(", "))));
+        return 1;
+    }
+    remote::RemoteServer server;
+    switch (server.claim(names)) {
+    case remote::RemoteServer::Claim::Claimed:
+        break;
+    case remote::RemoteServer::Claim::TakenByOther:
+        say(server.problem());
+        return 1;
+    case remote::RemoteServer::Claim::NoBus:
+        say(server.problem());
+        break;
+    }
 
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quellmark.Horchwerk"));
     Horchwerk program(Services{}, file);
     TForm1& window = program.window();
+    program.jumped = [&server] { server.jumped(); };
+    server.publish(program.remoteCommands());
     closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
     window.show();
     if (const QString notice = program.outputNotice(); !notice.isEmpty())

@@ -21,10 +21,17 @@ PositionDisplay::~PositionDisplay() {
 void PositionDisplay::anzeigeaktualisieren() {
     if (!zustand_.dateibereit)
         return;
-    TrackBar_aktualisieren();
+    follow();
 }
 
+// Every caller but the periodic update comes after a jump.
 void PositionDisplay::TrackBar_aktualisieren() {
+    follow();
+    if (jumped)
+        jumped();
+}
+
+void PositionDisplay::follow() {
     zustand_.balkensperre = true;
     // Out of compatible mode nothing tells the position, so the displays keep what they show.
     if (!zustand_.kompatibel)
@@ -90,4 +97,6 @@ void PositionDisplay::seekToBar() {
     if (spielt)
         player_.Play();
     showPlayerSecond();
+    if (jumped)
+        jumped();
 }

@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QtGlobal>
+#include <functional>
 
 struct Zustand;
 class MainDisplay;
@@ -20,6 +21,9 @@ public:
     ~PositionDisplay();
     PositionDisplay(const PositionDisplay&) = delete;
     PositionDisplay& operator=(const PositionDisplay&) = delete;
+
+    // Told after every jump: the transport's, a marker's, the step back's and the bar's.
+    std::function<void()> jumped;
 
     // Bar and seconds display follow the player, only while a file is ready.
     void anzeigeaktualisieren();
@@ -38,6 +42,7 @@ public:
     void showDiagnosticPositions();
 
 private:
+    void follow();
     void showSecond(qint64 ms);
     void seekToBar();
 

@@ -1,6 +1,7 @@
 // Message boxes carry the application title, as the user knows them from every other program.
 #include "QtDialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -18,8 +19,26 @@ QString qtFilter(const QString& filter) {
     return entries.isEmpty() ? filter : entries.join(QStringLiteral(";;"));
 }
 
+// Tests of the built program name a file in HORCH_MESSAGE_LOG: every message is added to it as a
+// line and answered with its safe button (No or Cancel, else Ok) instead of waiting for a click.
+bool logged(const QString& text) {
+    const QString log = qEnvironmentVariable("HORCH_MESSAGE_LOG");
+    if (log.isEmpty())
+        return false;
+    QFile file(log);
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() + '\n');
+    return true;
+}
+
 int box(QWidget* parent, QMessageBox::Icon icon, const QString& text,
         QMessageBox::StandardButtons buttons) {
+    if (logged(text)) {
+        for (const QMessageBox::StandardButton safe : {QMessageBox::No, QMessageBox::Cancel})
+            if (buttons.testFlag(safe))
+                return safe;
+        return QMessageBox::Ok;
+    }
     QMessageBox message(icon, QtDialogs::kTitle, text, buttons, parent);
     return message.exec();
 }

@@ -1,0 +1,26 @@
+// The actions another program can ask of the running one, by command-line option and bus method.
+#pragma once
+
+#include <array>
+
+namespace remote {
+
+struct Action {
+    const char* option;      // the command-line option without its dashes
+    const char* method;      // the method of the own bus interface
+    const char* description; // for --help
+};
+
+inline constexpr std::array<Action, 8> kActions{{
+    {"play", "Play", "Start playback in the running Horchwerk."},
+    {"pause", "Pause", "Pause playback (with the step back on pause)."},
+    {"toggle", "Toggle", "Play when paused, pause when playing."},
+    {"rewind", "Rewind", "Jump back by the rewind step."},
+    {"forward", "Forward", "Jump forward by 5 seconds."},
+    {"type-reference", "TypeReference",
+     "Type the position reference \"<<N>>\" into the focused program, as F5 does."},
+    {"set-marker", "SetMarker", "Set the marker at the current second."},
+    {"jump-to-marker", "JumpToMarker", "Jump to the marker."},
+}};
+
+} // namespace remote

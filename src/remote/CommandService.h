@@ -1,0 +1,49 @@
+// The own bus interface de.quellmark.Horchwerk: the hand-over, the actions, position and length.
+#pragma once
+
+#include "remote/RemoteCommands.h"
+
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+
+namespace remote {
+
+// Every call is answered at once and carried out afterwards on the window's thread, in the
+// order the calls came: an admission that shows a message box must not hold the caller, and a
+// "--play FILE" plays the file it handed over.
+class CommandService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "de.quellmark.Horchwerk")
+    Q_PROPERTY(double Position READ position)
+    Q_PROPERTY(double Length READ length)
+    Q_PROPERTY(QString File READ file)
+
+public:
+    explicit CommandService(const RemoteCommands& commands, QObject* parent = nullptr);
+
+    double position() const;
+    double length() const;
+    QString file() const;
+
+    // Runs a command later, after the ones asked for before it.
+    void later(std::function<void()> command);
+
+public slots:
+    // An absolute path; the window comes to the front with the starter's activation token.
+    void Open(const QString& path, const QString& activationToken);
+    void Activate(const QString& activationToken);
+    void Play();
+    void Pause();
+    void Toggle();
+    void Rewind();
+    void Forward();
+    void TypeReference();
+    void SetMarker();
+    void JumpToMarker();
+
+private:
+    const RemoteCommands& commands_;
+};
+
+} // namespace remote

@@ -1,0 +1,37 @@
+// What the bus services may ask of the program and read from it; the program fills it in.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace remote {
+
+// What a client can see of the program at one moment.
+struct RemoteState {
+    bool fileReady = false;
+    bool playing = false;
+    qint64 positionMs = 0;
+    qint64 lengthMs = 0;
+    QString path;
+    double volume = 1.0; // 0 to 1
+};
+
+// Each command takes the same path as the button, key or menu entry that does the same.
+struct RemoteCommands {
+    std::function<void(const QString& path)> open; // admitted as from the File menu
+    std::function<void(const QString& activationToken)> raise;
+    std::function<void()> quit; // as closing the window
+    std::function<void()> play;
+    std::function<void()> pause;
+    std::function<void()> rewind;
+    std::function<void()> forward;
+    std::function<void()> typeReference;
+    std::function<void()> setMarker;
+    std::function<void()> jumpToMarker;
+    std::function<void(qint64 ms)> seekTo; // as a move of the position bar
+    std::function<void(double volume)> setVolume;
+    std::function<RemoteState()> state;
+};
+
+} // namespace remote

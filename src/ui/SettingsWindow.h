@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "ui/FontFit.h"
 #include "ui/KeyAssignmentBoxes.h"
 #include "ui/PedalPortChoice.h"
 #include "ui_TForm2.h"
@@ -66,6 +67,7 @@ private:
     void Button1Click();
     void Label16Click();
     void connectControls();
+    void fitToCaptions();
 
     Ui::TForm2 ui_;
     SettingsChoices& choices_;
@@ -76,4 +78,5 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     KeyAssignmentBoxes keys_;
     PedalPortChoice port_;
+    FontFit fit_{*this}; // after the form is set up by keys_
 };

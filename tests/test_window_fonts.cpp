@@ -280,7 +280,8 @@ int probe(int argc, char** argv) {
     settingsCheck.viewHoldsItsControls(settingsDesign, settingsControls, QRect(0, 0, 559, 245),
                                        settings.rect());
 
-    if (order.family.isEmpty()) {
+    // The design holds the German captions; other languages may need more room.
+    if (order.family.isEmpty() && QLocale().language() == QLocale::German) {
         compact.placesAsDesigned(mainDesign, mainControls);
         settingsCheck.placesAsDesigned(settingsDesign, settingsControls);
         if (main.form().client->size() != TForm1::kCompactClientSize || main.width() != 402)
@@ -333,7 +334,9 @@ private slots:
         QTest::addColumn<double>("points");  // the desktop's font size
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QString>("shot");
-        QTest::newRow("Liberation Sans 11 px") << QString() << 0.0 << QStringList() << QString();
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Liberation Sans 11 px")
+            << QString() << 0.0 << QStringList() << QString() << QStringLiteral("de_DE");
         // Sizes as desktops set them: Qt's own default, GNOME's and KDE's.
         const std::array<std::tuple<const char*, double, const char*>, 3> fonts = {
             {{"DejaVu Sans", 9.0, "dejavu"},
@@ -352,18 +355,26 @@ private slots:
                 QTest::newRow(qPrintable(name))
                     << QString::fromLatin1(family) << points
                     << (*variable ? QStringList{QString::fromLatin1(variable)} : QStringList())
-                    << (shot ? QString::fromLatin1(shortName) : QString());
+                    << (shot ? QString::fromLatin1(shortName) : QString())
+                    << QStringLiteral("de_DE");
             }
+        // The longest captions are French ones.
+        QTest::newRow("Noto Sans 100 %, French")
+            << QStringLiteral("Noto Sans") << 10.0 << QStringList() << QString()
+            << QStringLiteral("fr_FR");
+        QTest::newRow("Liberation Sans 11 px, French")
+            << QString() << 0.0 << QStringList() << QString() << QStringLiteral("fr_FR");
     }
     void captionsShowWholeAndTheArrangementHolds() {
         QFETCH(QString, family);
         QFETCH(double, points);
         QFETCH(QStringList, environment);
         QFETCH(QString, shot);
+        QFETCH(QString, locale);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kProbe), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), locale + QStringLiteral(".UTF-8"));
         env.insert(QStringLiteral("HORCH_AUDIO"), QStringLiteral("null"));
         env.remove(QStringLiteral("QT_FONT_DPI"));
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));

@@ -3,6 +3,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FormRig.h"
 #include "ui/DiagnosticView.h"
+#include "ui/FontFit.h"
 
 #include <QTest>
 #include <QTimer>
@@ -14,13 +15,14 @@ struct Rig : FormRig {
     FakeDialogs dialogs;
     QTimer tick;
     int settingsShown = 0;
-    DiagnosticView view{zustand, form, shown,    texte,
-                        dialogs, tick, w.window, [this] { ++settingsShown; }};
+    FontFit fit{*form.client};
+    DiagnosticView view{
+        zustand, form, fit, shown, texte, dialogs, tick, w.window, [this] { ++settingsShown; }};
 
     Rig() {
         texte.Texte_laden(QStringLiteral("Deutsch"));
         tick.setInterval(140);
-        form.client->setFixedSize(402, 209);
+        fit.setSurfaceSize({402, 209});
     }
 };
 

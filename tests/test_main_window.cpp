@@ -2,6 +2,7 @@
 // the pedal acted on as it changes.
 #include "app/Horchwerk.h"
 #include "support/AudioFixtures.h"
+#include "support/DesignFont.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHotkeys.h"
 #include "support/FakePlayer.h"
@@ -72,6 +73,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
+        QVERIFY2(useDesignFont(), "Liberation Sans is not installed");
         QVERIFY(dir_.isValid());
         audio_ = dir_.filePath("Diktat 1.mp3");
         QFile file(audio_);
@@ -127,7 +129,7 @@ private slots:
         Rig rig;
         rig.window->show();
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("     Horchwerk  "));
-        QCOMPARE(rig.ui().client->size(), TForm1::compactClientSize());
+        QCOMPARE(rig.ui().client->size(), TForm1::kCompactClientSize);
         QCOMPARE(rig.window->width(), 402);
         const QList<QWidget*> diagnosticArea = {rig.ui().GroupBox2, rig.ui().GroupBox3,
                                                 rig.ui().GroupBox4, rig.ui().ListBox1,

@@ -5,6 +5,7 @@
 #include "platform/serial/PortNames.h"
 #include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
+#include "support/DesignFont.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeSerialLines.h"
 #include "support/FormRig.h"
@@ -158,6 +159,8 @@ class SettingsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY2(useDesignFont(), "Liberation Sans is not installed"); }
+
     void createdFromTheRunStateAsASmallToolWindow() {
         Rig rig;
         rig.z.pedalport = QStringLiteral("COM3");

@@ -10,10 +10,12 @@
 
 namespace {
 
-// Centres of the transport buttons in window coordinates: below the 22-pixel menu bar.
+// Centres of the transport buttons in the designed compact window: below the 22-pixel menu bar,
+// above the 20-pixel status bar.
 constexpr int kMenuBar = 22;
 const QPoint kPlayButton(162 + 15, kMenuBar + 124 + 15);
 const QPoint kPauseButton(202 + 15, kMenuBar + 124 + 15);
+const QSize kCompactWindow(402, kMenuBar + 209 + 20);
 
 // Where the sound of a recording ends: the first frame after its last window of 10 ms that is not
 // silent. A busy machine may drop a few milliseconds while playing; only the end counts here.
@@ -47,9 +49,9 @@ private slots:
         fixtures::SinkRecorder recorder;
         QVERIFY(recorder.start(44100));
         QTest::qWait(500);
-        session.click(kPlayButton.x(), kPlayButton.y());
+        session.clickDesigned(kPlayButton, kCompactWindow);
         QTest::qWait(1500);
-        session.click(kPauseButton.x(), kPauseButton.y());
+        session.clickDesigned(kPauseButton, kCompactWindow);
         QTest::qWait(1200);
         const auto recorded = recorder.stop();
         QVERIFY(session.close());
@@ -126,9 +128,9 @@ private slots:
             QVERIFY(first.start({path}));
             const QString window = first.waitForWindow();
             QVERIFY(!window.isEmpty());
-            first.click(kPlayButton.x(), kPlayButton.y());
+            first.clickDesigned(kPlayButton, kCompactWindow);
             QTest::qWait(2600);
-            first.click(kPauseButton.x(), kPauseButton.y());
+            first.clickDesigned(kPauseButton, kCompactWindow);
             fixtures::DesktopSession::run(QStringLiteral("xdotool"),
                                           {"windowfocus", "--sync", window});
             key("ctrl+s"); // set the marker

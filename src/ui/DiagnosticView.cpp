@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/x11/X11HotkeyService.h"
 #include "state/Zustand.h"
+#include "ui/FontFit.h"
 #include "ui_TForm1.h"
 
 #include <QKeyEvent>
@@ -22,10 +23,11 @@ constexpr int kDesignedHeight = 472;
 
 } // namespace
 
-DiagnosticView::DiagnosticView(const Zustand& zustand, Ui::TForm1& form, MainDisplay& display,
-                               const Texte& texte, Dialogs& dialogs, QTimer& tickTimer,
-                               QMainWindow& window, std::function<void()> showSettings)
-    : z_(zustand), form_(form), display_(display), texte_(texte), dialogs_(dialogs),
+DiagnosticView::DiagnosticView(const Zustand& zustand, Ui::TForm1& form, FontFit& fit,
+                               MainDisplay& display, const Texte& texte, Dialogs& dialogs,
+                               QTimer& tickTimer, QMainWindow& window,
+                               std::function<void()> showSettings)
+    : z_(zustand), form_(form), fit_(fit), display_(display), texte_(texte), dialogs_(dialogs),
       tick_(tickTimer), window_(window), showSettings_(std::move(showSettings)) {
     form_.BitBtn1->installEventFilter(this);
     connect(form_.Button8, &QPushButton::clicked, this, &DiagnosticView::Button8Click);
@@ -42,16 +44,17 @@ bool DiagnosticView::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void DiagnosticView::setClientSize(int width, int height) {
-    form_.client->setFixedSize(width, height);
-    window_.setFixedSize(width,
-                         window_.menuBar()->height() + height + window_.statusBar()->height());
+void DiagnosticView::setClientSize(const QSize& designed) {
+    fit_.setSurfaceSize(designed);
+    const QSize client = form_.client->size();
+    window_.setFixedSize(client.width(), window_.menuBar()->height() + client.height() +
+                                             window_.statusBar()->height());
 }
 
 void DiagnosticView::BitBtn1KeyPress(QChar key) {
     if (key == QLatin1Char(kFullViewLetter)) {
         showSettings_();
-        setClientSize(kDesignedWidth, kDesignedHeight);
+        setClientSize({kDesignedWidth, kDesignedHeight});
         form_.Label6->setText(QString::number(tick_.interval()));
         form_.TrackBar3->setValue(tick_.interval());
         form_.Label11->setText(texte_.txt_Adresse_Produkt);
@@ -65,7 +68,7 @@ void DiagnosticView::BitBtn1KeyPress(QChar key) {
                                           : texte_.txt_Tasten_Weg_X11);
     }
     if (key == QLatin1Char(kWidthLetter))
-        setClientSize(kDesignedWidth, form_.client->height());
+        setClientSize({kDesignedWidth, fit_.surfaceSize().height()});
 }
 
 void DiagnosticView::Button8Click() {

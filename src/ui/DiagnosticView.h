@@ -9,7 +9,9 @@ struct Zustand;
 class MainDisplay;
 class Texte;
 class Dialogs;
+class FontFit;
 class QMainWindow;
+class QSize;
 class QTimer;
 namespace Ui {
 class TForm1;
@@ -23,7 +25,8 @@ public:
     static constexpr char kFullViewLetter = 'D';
     static constexpr char kWidthLetter = 'B';
 
-    DiagnosticView(const Zustand& zustand, Ui::TForm1& form, MainDisplay& display,
+    // `fit` scales the designed sizes of the views to the desktop's font.
+    DiagnosticView(const Zustand& zustand, Ui::TForm1& form, FontFit& fit, MainDisplay& display,
                    const Texte& texte, Dialogs& dialogs, QTimer& tickTimer, QMainWindow& window,
                    std::function<void()> showSettings);
 
@@ -36,10 +39,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setClientSize(int width, int height);
+    void setClientSize(const QSize& designed);
 
     const Zustand& z_;
     Ui::TForm1& form_;
+    FontFit& fit_;
     MainDisplay& display_;
     const Texte& texte_;
     Dialogs& dialogs_;

@@ -10,6 +10,7 @@
 #include "settings/WindowPlacement.h"
 #include "state/Zustand.h"
 #include "ui/DiagnosticView.h"
+#include "ui/FontFit.h"
 #include "ui/MainDisplayBinding.h"
 #include "ui/MainWindowTexts.h"
 #include "ui/PauseStepBackMenu.h"
@@ -38,6 +39,7 @@ constexpr int kStatusBarHeight = 20;
 TForm1::TForm1(MainWindowLinks links, QWidget* parent)
     : QMainWindow(parent), links_(std::move(links)) {
     ui_.setupUi(this);
+    fit_ = std::make_unique<FontFit>(*ui_.client);
     panels_ = std::make_unique<StatusPanels>(*ui_.StatusBar1);
     binding_ = std::make_unique<MainDisplayBinding>(links_.display, ui_, *panels_);
     SettingsChoices& choices = links_.choices;
@@ -57,8 +59,8 @@ TForm1::~TForm1() {
     FormDestroy();
 }
 
-QSize TForm1::compactClientSize() {
-    return {402, 209};
+QSize TForm1::compactClientSize() const {
+    return fit_->size(kCompactClientSize);
 }
 
 UpdateDisplay& TForm1::updateDisplay() {
@@ -107,7 +109,7 @@ void TForm1::createSettingsWindow() {
     updateDisplay_ =
         std::make_unique<WidgetUpdateDisplay>(*Form2, *settings.Gauge1, *settings.Button2);
     connect(settings.Button2, &QPushButton::clicked, this, &TForm1::updateChosen);
-    diagnostics_ = std::make_unique<DiagnosticView>(links_.zustand, ui_, links_.display,
+    diagnostics_ = std::make_unique<DiagnosticView>(links_.zustand, ui_, *fit_, links_.display,
                                                     links_.texte, links_.dialogs, Timer1, *this,
                                                     [this] { Form2->showBesideMainWindow(); });
 }
@@ -118,6 +120,21 @@ void TForm1::Beschriftungen() {
     applyMainWindowTexts(links_.texte, ui_);
     tempo_->applyTexts(links_.texte);
     pauseStepBackMenu_->applyTexts(links_.texte);
+    fitToCaptions();
+}
+
+// The client area, the bars and the logo grow to what the captions need in the desktop's font;
+// a window already laid out keeps its view at the new scale.
+void TForm1::fitToCaptions() {
+    fit_->fit();
+    // Fixed bar heights keep every control at the same place on every desktop style.
+    ui_.MainMenu1->setFixedHeight(fit_->y(kMenuBarHeight));
+    ui_.StatusBar1->setFixedHeight(fit_->y(kStatusBarHeight));
+    panels_->setScale(*fit_);
+    ui_.Image1->setPixmap(Pictures::logo(ui_.Image1->size()));
+    if (ui_.client->minimumSize() == ui_.client->maximumSize())
+        setFixedSize(ui_.client->width(),
+                     ui_.MainMenu1->height() + ui_.client->height() + ui_.StatusBar1->height());
 }
 
 // Stored edges replace the window's own, and the result stays reachable on its screen.
@@ -130,10 +147,7 @@ void TForm1::placeFromSettings() {
 }
 
 void TForm1::setCompactLayout() {
-    // Fixed bar heights keep every control at the same place on every desktop style.
-    ui_.MainMenu1->setFixedHeight(kMenuBarHeight);
-    ui_.StatusBar1->setFixedHeight(kStatusBarHeight);
-    ui_.client->setFixedSize(compactClientSize());
+    fit_->setSurfaceSize(kCompactClientSize);
     adjustSize();
     setFixedSize(sizeHint());
 }

@@ -23,6 +23,7 @@ class MainDisplayBinding;
 class TempoControl;
 class PauseStepBackMenu;
 class DiagnosticView;
+class FontFit;
 class TForm2;
 class WidgetUpdateDisplay;
 namespace audio {
@@ -71,8 +72,11 @@ public:
     // What a drop of these files on the window does.
     void filesDropped(const QList<QUrl>& urls);
 
-    // The compact layout's size: the client area down to the "verkleinern" button.
-    static QSize compactClientSize();
+    // The compact layout's size: the client area down to the "verkleinern" button, as designed and
+    // as grown to the desktop's font.
+    static constexpr QSize kCompactClientSize{402, 209};
+    QSize compactClientSize() const;
+    const FontFit& fontFit() const { return *fit_; }
 
 signals:
     void tick();
@@ -105,6 +109,7 @@ protected:
 
 private:
     void setCompactLayout();
+    void fitToCaptions();
     void setUpPictures();
     void connectControls();
     void placeFromSettings();
@@ -115,6 +120,7 @@ private:
 
     Ui::TForm1 ui_;
     MainWindowLinks links_;
+    std::unique_ptr<FontFit> fit_;
     std::unique_ptr<StatusPanels> panels_;
     std::unique_ptr<MainDisplayBinding> binding_;
     std::unique_ptr<TempoControl> tempo_;

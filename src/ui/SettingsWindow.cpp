@@ -31,18 +31,6 @@ constexpr int kGap = 8; // between the main window and this one
 // The client area ends this far right of and below the "ok" button; the rest of the form is cut.
 constexpr int kMarginRight = 8;
 constexpr int kMarginBottom = 10;
-constexpr int kFontPixels = 11;
-
-// The places were laid out for a narrow 11-pixel sans serif; the desktop's usual font is wider and
-// would cut the longer captions, so a font of that narrow cut comes first where one is installed.
-QFont narrowFont(QFont font) {
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("Helvetica"), font.family()});
-    font.setPixelSize(kFontPixels);
-    return font;
-}
-
 Ui::TForm2& setUp(Ui::TForm2& form, QWidget* window) {
     form.setupUi(window);
     return form;
@@ -77,7 +65,6 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
             std::move(links.Statusbar_aktualisieren)),
       port_(links.choices, links.pedal, links.tick, *dialogs_, links.texte, *ui_.ComboBox1,
             links.usbPedalSearch) {
-    setFont(narrowFont(font()));
     // Typing goes through the port rule character by character; a completer would fight it.
     ui_.ComboBox1->setCompleter(nullptr);
     ui_.SpeedButton1->setIcon(Pictures::pedalWithPlug());
@@ -96,8 +83,7 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
 TForm2::~TForm2() = default;
 
 void TForm2::FormCreate() {
-    const QRect ok = ui_.Button1->geometry();
-    setFixedSize(ok.x() + ok.width() + kMarginRight, ok.y() + ok.height() + kMarginBottom);
+    fitToCaptions();
     ui_.ComboBox1->setEditText(zustand_.pedalport);
     {
         // The change handler below runs once either way, also when the position stays the same.
@@ -187,7 +173,17 @@ void TForm2::showKeyNote() {
 void TForm2::Beschriftungen() {
     applySettingsWindowTexts(texte_, *this, ui_);
     ui_.km->hide();
+    fitToCaptions();
     choices_.setKompatibel(true);
+}
+
+// The form grows to what its captions need in the desktop's font; the client area stays cut below
+// and right of "ok".
+void TForm2::fitToCaptions() {
+    fit_.fit();
+    const QRect ok = fit_.designed(ui_.Button1);
+    setFixedSize(fit_.x(ok.x() + ok.width() + kMarginRight),
+                 fit_.y(ok.y() + ok.height() + kMarginBottom));
 }
 
 void TForm2::ScrollBar1Change() {

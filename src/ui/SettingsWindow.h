@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "ui/FontFit.h"
 #include "ui/KeyAssignmentBoxes.h"
 #include "ui/PedalPortChoice.h"
 #include "ui_TForm2.h"
@@ -73,6 +74,7 @@ private:
     void Label16Click();
     void connectControls();
     void showKeyNote();
+    void fitToCaptions();
 
     Ui::TForm2 ui_;
     SettingsChoices& choices_;
@@ -87,4 +89,5 @@ private:
     QPushButton* desktopShortcuts_ = nullptr;
     KeyAssignmentBoxes keys_;
     PedalPortChoice port_;
+    FontFit fit_{*this}; // after the form is set up by keys_
 };

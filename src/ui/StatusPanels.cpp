@@ -1,6 +1,8 @@
 // Labels in the status bar stand in for the panels; updates are bracketed to avoid flicker.
 #include "StatusPanels.h"
 
+#include "ui/FontFit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
@@ -34,4 +36,12 @@ void StatusPanels::setTexts(const std::array<QString, 4>& texts) {
 
 QString StatusPanels::text(int panel) const {
     return panels_[size_t(panel)]->text();
+}
+
+void StatusPanels::setScale(const FontFit& fit) {
+    int left = 0;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        panels_[i]->setFixedWidth(fit.x(left + kWidths[i]) - fit.x(left));
+        left += kWidths[i];
+    }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+class FontFit;
 class QLabel;
 class QStatusBar;
 
@@ -16,6 +17,8 @@ public:
     // Sets all four texts at once, with no repaint in between.
     void setTexts(const std::array<QString, 4>& texts);
     QString text(int panel) const;
+    // Widens the panels across as the window's places were widened.
+    void setScale(const FontFit& fit);
 
 private:
     QStatusBar& bar_;

@@ -55,6 +55,20 @@ void DesktopSession::click(int x, int y) {
         {"mousemove", "--window", window_, QString::number(x), QString::number(y), "click", "1"});
 }
 
+void DesktopSession::clickDesigned(const QPoint& designed, const QSize& designedWindow) {
+    QSize shown = designedWindow;
+    const QStringList geometry =
+        run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", window_}).split('\n');
+    for (const QString& line : geometry) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            shown.setWidth(line.mid(6).toInt());
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            shown.setHeight(line.mid(7).toInt());
+    }
+    click(designed.x() * shown.width() / designedWindow.width(),
+          designed.y() * shown.height() / designedWindow.height());
+}
+
 bool DesktopSession::close() {
     program_.terminate();
     return program_.waitForFinished(10000) && program_.exitStatus() == QProcess::NormalExit;

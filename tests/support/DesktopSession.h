@@ -1,7 +1,9 @@
 // Drives the real program on the test X display: start it, find its window, click, close.
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -24,6 +26,9 @@ public:
     QString waitForWindow(int timeoutMs = 10000);
     // A left click at window coordinates.
     void click(int x, int y);
+    // A left click at the place `designed` has in a window designed `designedWindow` large: the
+    // window and its places grow with the desktop's font.
+    void clickDesigned(const QPoint& designed, const QSize& designedWindow);
     // Closes the program the way a session end does (SIGTERM) and waits for it.
     bool close();
     QString configFolder() const { return configFolder_; }

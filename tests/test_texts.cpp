@@ -92,7 +92,17 @@ const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
                                       &Texte::txt_Update_keine_neue_Version,
                                       &Texte::txt_Update_gefunden,
                                       &Texte::txt_Update_nicht_alle,
-                                      &Texte::txt_Update_neue_Version_vorhanden};
+                                      &Texte::txt_Update_neue_Version_vorhanden,
+                                      &Texte::txt_Meldung_Schnittstelle_nicht_offen,
+                                      &Texte::txt_Meldung_Einstellungen_unlesbar,
+                                      &Texte::txt_Meldung_Einstellungen_Kopie,
+                                      &Texte::txt_Meldung_Einstellungen_nicht_gespeichert,
+                                      &Texte::txt_Pedal_USB_gefunden,
+                                      &Texte::txt_Pedal_USB_keine_Berechtigung,
+                                      &Texte::txt_Pedal_USB_nicht_zu_oeffnen,
+                                      &Texte::txt_Update_nicht_echt,
+                                      &Texte::txt_Meldung_Soundserver_verloren,
+                                      &Texte::txt_Status_kein_Soundserver};
 
 Texte loaded(std::initializer_list<QString> languages) {
     Texte texte;

@@ -41,6 +41,7 @@ public:
 private:
     void startPlayback();
     void pausePlayback();
+    void holdWithoutSound();
     void jump(qint64 offsetMs);
     void stopAtEndOfMedia();
     bool pedalChanged() const;

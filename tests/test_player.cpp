@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace audio;
@@ -35,6 +36,46 @@ struct Rig {
         for (size_t i = from * 2; i < tap.size(); i += 2)
             left.push_back(tap[i]);
         return left;
+    }
+};
+
+// A null output whose sound server can go away: from then on it hears nothing more and tells
+// from a thread of its own, as a real output does.
+class LosableOutput : public NullOutput {
+public:
+    using NullOutput::NullOutput;
+    bool lost() const override { return lost_; }
+    void setLossNotice(std::function<void()> notice) override { notice_ = std::move(notice); }
+    qint64 halt() override { return lost_ ? frozen_ : NullOutput::halt(); }
+    qint64 heardFrames() const override { return lost_ ? frozen_ : NullOutput::heardFrames(); }
+    void lose() {
+        frozen_ = NullOutput::halt();
+        lost_ = true;
+        std::thread(notice_).join();
+    }
+
+private:
+    bool lost_ = false;
+    qint64 frozen_ = 0;
+    std::function<void()> notice_;
+};
+
+// What the sound server offers a reconnecting player: nothing while it is away, else a fresh
+// output that records what it hears.
+struct Server {
+    bool answers = false;
+    std::vector<std::vector<float>> taps;
+    int connects = 0;
+    OutputChoice choice(std::unique_ptr<AudioOutput> first, OutputProblem problem) {
+        taps.reserve(8);
+        return {std::move(first), problem, [this]() -> std::unique_ptr<AudioOutput> {
+                    ++connects;
+                    if (!answers)
+                        return nullptr;
+                    auto out = std::make_unique<NullOutput>(kFast);
+                    out->setTap(&taps.emplace_back());
+                    return out;
+                }};
     }
 };
 
@@ -105,6 +146,91 @@ private slots:
         const auto heard = rig.heardLeft();
         QCOMPARE(heard.size(), reference.size());
         compareWith(heard, reference, 0, true);
+    }
+
+    // The server goes away while playing: the player pauses where the listener was and tells
+    // once; play presses while none answers stay paused and tell nothing more; the first press
+    // after it answers again goes on from there, so the two stretches are the file.
+    void soundServerLossPausesAndAFreshOutputGoesOn() {
+        const QString path = fixtures::make(dir_, fixtures::standardFixtures()[2], 2.0);
+        const auto reference = fixtures::referenceDecode(path);
+        std::vector<float> beforeLoss;
+        auto first = std::make_unique<LosableOutput>(kFast);
+        LosableOutput* losable = first.get();
+        losable->setTap(&beforeLoss);
+        Server server;
+        AudioPlayer player(server.choice(std::move(first), OutputProblem::None));
+        int told = 0;
+        player.setSoundServerLostHandler([&] { ++told; });
+        player.setFileName(path);
+        player.Open();
+
+        player.Play();
+        QTest::qWait(60);
+        losable->lose();
+        QTRY_COMPARE(told, 1);
+        QVERIFY(player.soundServerLost());
+        const qint64 heard = player.positionFrames();
+        QCOMPARE(heard, qint64(beforeLoss.size() / 2));
+        QVERIFY(heard > 0);
+
+        player.Play();
+        player.Play();
+        QTest::qWait(60);
+        QCOMPARE(player.positionFrames(), heard);
+        QCOMPARE(told, 1);
+        QCOMPARE(server.connects, 2);
+
+        server.answers = true;
+        player.Play();
+        QVERIFY(!player.soundServerLost());
+        QTRY_COMPARE(player.positionFrames(), player.lengthFrames());
+        player.Stop();
+        QCOMPARE(told, 1);
+        QCOMPARE(server.taps.size(), size_t(1));
+        std::vector<float> all = beforeLoss;
+        all.insert(all.end(), server.taps[0].begin(), server.taps[0].end());
+        std::vector<float> left;
+        for (size_t i = 0; i < all.size(); i += 2)
+            left.push_back(all[i]);
+        QCOMPARE(left.size(), reference.size());
+        compareWith(left, reference, 0, true);
+    }
+
+    // Started while no server answered, the player sounds silently and looks for one at each
+    // play press; the first that finds one leaves the stand-in and goes on from there.
+    void standInIsLeftAtTheFirstPlayAfterAServerAnswers() {
+        const QString path = fixtures::make(dir_, fixtures::standardFixtures()[2], 2.0);
+        std::vector<float> silent;
+        auto standIn = std::make_unique<NullOutput>(kFast);
+        standIn->setTap(&silent);
+        Server server;
+        AudioPlayer player(server.choice(std::move(standIn), OutputProblem::NoSoundServer));
+        int told = 0;
+        player.setSoundServerLostHandler([&] { ++told; });
+        player.setFileName(path);
+        player.Open();
+
+        player.Play();
+        QTest::qWait(60);
+        player.Stop();
+        const qint64 paused = player.positionFrames();
+        QVERIFY(paused > 0);
+        QCOMPARE(qint64(silent.size() / 2), paused);
+
+        server.answers = true;
+        player.Play();
+        QTest::qWait(60);
+        player.Stop();
+        QCOMPARE(qint64(silent.size() / 2), paused);
+        QCOMPARE(server.taps.size(), size_t(1));
+        QCOMPARE(player.positionFrames(), paused + qint64(server.taps[0].size() / 2));
+        QVERIFY(!player.soundServerLost());
+        QCOMPARE(told, 0);
+
+        player.Play(); // the server is used now: no new connection
+        player.Stop();
+        QCOMPARE(server.connects, 2);
     }
 
     // Each file opened on the same player is heard from its first sample, also after one that

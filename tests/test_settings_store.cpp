@@ -3,6 +3,7 @@
 #include "control/MainDisplay.h"
 #include "files/RecentFiles.h"
 #include "i18n/Texte.h"
+#include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPlacement.h"
 #include "state/Zustand.h"
@@ -668,6 +669,24 @@ private slots:
         QVERIFY(rig.save());
         QVERIFY(rig.load().clean());
         QCOMPARE(rig.zustand.HotKeyRueck + ' ' + rig.zustand.HotKeyStop, keys);
+    }
+
+    // The typist reads what was replaced and where the file as found is kept, in the window's
+    // language.
+    void loadMessageIsInTheChosenLanguage() {
+        Rig rig;
+        rig.writeBytes("[General]\nRuecksprung=abc\n");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings in "));
+        const SettingsLoadReport report = rig.load();
+        Texte texte;
+        texte.Texte_laden(QStringLiteral("Französi"));
+
+        QCOMPARE(settingsLoadMessage(texte, report),
+                 QStringLiteral("Certains réglages enregistrés étaient illisibles et ont été "
+                                "remplacés par les valeurs par défaut.\n\nRuecksprung\n\n"
+                                "Le fichier tel qu'il était : ") +
+                     report.keptCopy);
+        QVERIFY(!report.keptCopy.isEmpty());
     }
 
     // The user's own changes to the file while the program runs: a value added by hand and the

@@ -292,6 +292,20 @@ private slots:
         QCOMPARE(rig.ui().ComboBox1->count(), 4); // nothing typed joins the list
     }
 
+    // A French window says in French why the port it names stays closed.
+    void portMessageInTheWindowLanguage() {
+        Rig rig;
+        rig.texte.Texte_laden(QStringLiteral("Französi"));
+        rig.z.sprache = QStringLiteral("Französi");
+        rig.create();
+        Rig::pick(rig.ui().ComboBox1, QStringLiteral("COM4"));
+        QCOMPARE(rig.dialogs->shown,
+                 QStringList{QStringLiteral(
+                     "error: Le port COM4 n'a pas pu être ouvert. L'appareil est absent, un autre "
+                     "programme l'utilise, ou vous n'avez pas l'autorisation d'y accéder (groupe "
+                     "« dialout »).")});
+    }
+
     // Until a unit is found on a port, the tick does not read it; naming the port is enough.
     void portOpenedInTheBoxIsReadByTheTick() {
         Rig rig;

@@ -103,7 +103,17 @@ const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
                                       &Texte::txt_Tasten_ohne_Portal,
                                       &Texte::txt_Tasten_GNOME_anbieten,
                                       &Texte::txt_Tasten_GNOME_eingetragen,
-                                      &Texte::txt_Tasten_GNOME_Fehler};
+                                      &Texte::txt_Tasten_GNOME_Fehler,
+                                      &Texte::txt_Meldung_Schnittstelle_nicht_offen,
+                                      &Texte::txt_Meldung_Einstellungen_unlesbar,
+                                      &Texte::txt_Meldung_Einstellungen_Kopie,
+                                      &Texte::txt_Meldung_Einstellungen_nicht_gespeichert,
+                                      &Texte::txt_Pedal_USB_gefunden,
+                                      &Texte::txt_Pedal_USB_keine_Berechtigung,
+                                      &Texte::txt_Pedal_USB_nicht_zu_oeffnen,
+                                      &Texte::txt_Update_nicht_echt,
+                                      &Texte::txt_Meldung_Soundserver_verloren,
+                                      &Texte::txt_Status_kein_Soundserver};
 
 Texte loaded(std::initializer_list<QString> languages) {
     Texte texte;

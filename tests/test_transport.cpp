@@ -1,9 +1,11 @@
 // Transport: the control pass, the tick with its pedal changes and forced passes, a pedal change
 // acted on as it is told, the commands.
 #include "control/PositionDisplay.h"
+#include "control/SoundLoss.h"
 #include "control/Transport.h"
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
+#include "support/FakeDialogs.h"
 #include "support/FormRig.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
@@ -532,6 +534,63 @@ private slots:
 
         rig.transport.Datei_laden = nullptr;
         rig.transport.SpeedButton4Click();
+    }
+
+    // The sound server goes away while the key or the held pedal plays: the program pauses as
+    // the stop key does, keeps the position, says why once; play presses meanwhile stay paused
+    // with the status telling why, and the first one after the server is back plays on.
+    void soundServerLossPausesAndSaysWhyOnce_data() {
+        QTest::addColumn<bool>("byPedal");
+        QTest::newRow("play key") << false;
+        QTest::newRow("held pedal") << true;
+    }
+    void soundServerLossPausesAndSaysWhyOnce() {
+        QFETCH(bool, byPedal);
+        Rig rig;
+        FakeDialogs dialogs;
+        SoundLoss loss(rig.player, rig.transport, dialogs, rig.texte);
+        const auto pressPlay = [&] {
+            if (byPedal)
+                rig.ticks(52); // the held pedal is seen again by a forced pass
+            else
+                rig.transport.Taste_Play();
+        };
+        if (byPedal)
+            rig.pedals(false, true);
+        else
+            rig.transport.Taste_Play();
+        QVERIFY(rig.player.playing && rig.zustand.spielt);
+        rig.player.position = 12345;
+        rig.player.take();
+
+        rig.player.loseServer();
+        rig.ticks(1);
+
+        QVERIFY(!rig.zustand.spielt);
+        QVERIFY(!rig.zustand.playtaste);
+        QVERIFY(!rig.playLamp());
+        QCOMPARE(rig.form.Label28->text(), "Pause (kein Ton)");
+        QCOMPARE(rig.player.position, 12345);
+        const QStringList told{QStringLiteral("message: ") +
+                               rig.texte.txt_Meldung_Soundserver_verloren};
+        QCOMPARE(dialogs.shown, told);
+
+        pressPlay();
+        pressPlay();
+        QVERIFY(!rig.player.playing && !rig.zustand.spielt);
+        QCOMPARE(rig.form.Label28->text(), "Pause (kein Ton)");
+        QCOMPARE(dialogs.shown, told);
+
+        rig.player.serverLost = false;
+        rig.player.take();
+        pressPlay();
+        rig.ticks(1);
+        QVERIFY(rig.player.playing && rig.zustand.spielt);
+        // The status tells the play key's latch, which a pedal does not set.
+        QCOMPARE(rig.form.Label28->text(), byPedal ? "Pause" : "Wiedergabe");
+        QVERIFY(!rig.player.take().join(u' ').contains(QStringLiteral("Position=")));
+        QCOMPARE(rig.player.position, 12345);
+        QCOMPARE(dialogs.shown, told);
     }
 
     // Out of compatible mode nothing tells the position: the displays stay, no end is detected.

@@ -406,6 +406,21 @@ private slots:
         rig.verifyCleanedUp();
     }
 
+    // The refusal is told in the window's language.
+    void refusalInTheWindowLanguage() {
+        Rig rig;
+        rig.z.sprache = QStringLiteral("Italieni");
+        rig.texte.Texte_laden(rig.z.sprache);
+        rig.offer.publish(rig.server);
+        rig.server.files[kDescriptorPath].replace("info=10", "info=11");
+        rig.run();
+
+        QCOMPARE(rig.dialogs.shown,
+                 QStringList{QStringLiteral(
+                     "error: Non è stato possibile verificare l'aggiornamento, che non è stato "
+                     "installato. I file scaricati sono stati eliminati.")});
+    }
+
     // A descriptor is a few hundred bytes: a server that sends without end is stopped once the
     // limit is passed, nothing of it is kept, and the user is told as for a forged descriptor.
     void oversizedDescriptorIsStoppedAndRefused_data() {

@@ -541,6 +541,8 @@ private slots:
         QTest::newRow("German, open")
             << "Deutsch" << QList{open}
             << "USB-Fußpedal gefunden: VEC Infinity IN-USB (/dev/hidraw3).";
+        QTest::newRow("French, open") << "Französi" << QList{open}
+                                      << "Pédale USB trouvée : VEC Infinity IN-USB (/dev/hidraw3).";
         QTest::newRow("English, one open, one without permission, one failing")
             << "English" << QList{open, denied, busy}
             << "USB foot pedal found: VEC Infinity IN-USB (/dev/hidraw3).\n"
@@ -553,7 +555,9 @@ private slots:
         QFETCH(QList<UsbPedalSighting>, sightings);
         QFETCH(QString, note);
 
-        QCOMPARE(usbPedalSearchNote(sprache, sightings), note);
+        Texte texte;
+        texte.Texte_laden(sprache);
+        QCOMPARE(usbPedalSearchNote(texte, sightings), note);
     }
 };
 

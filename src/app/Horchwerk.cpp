@@ -38,7 +38,8 @@ Services completed(Services services) {
 Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
                      SettingsStore::Locations settings)
     : services_(completed(std::move(services))), display_(z_, shown_, *services_.player, texte_),
-      transport_(z_, shown_, *services_.player, display_, texte_), recent_(z_, shown_),
+      transport_(z_, shown_, *services_.player, display_, texte_),
+      soundLoss_(*services_.player, transport_, *services_.dialogs, texte_), recent_(z_, shown_),
       admission_(z_, shown_, *services_.player, *services_.dialogs, *services_.shell, texte_,
                  recent_, [this] { display_.anzeige_auf_0(); }),
       recentCommands_(
@@ -64,7 +65,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
                         [this] { hotkeys_.Hotkey_initialisieren(); },
                         [this] {
                             usbPedals_.rescan();
-                            return usbPedalSearchNote(z_.sprache, usbPedals_.sightings());
+                            return usbPedalSearchNote(texte_, usbPedals_.sightings());
                         },
                         [this] { return keyNote(); }, desktopShortcutsOffer()});
     if (auto* dialogs = dynamic_cast<QtDialogs*>(services_.dialogs.get()))

@@ -8,6 +8,7 @@
 #include "control/PositionDisplay.h"
 #include "control/PositionReference.h"
 #include "control/Session.h"
+#include "control/SoundLoss.h"
 #include "control/Transport.h"
 #include "files/FileAdmission.h"
 #include "files/Markers.h"
@@ -69,6 +70,7 @@ private:
     MainDisplay shown_;
     PositionDisplay display_;
     Transport transport_;
+    SoundLoss soundLoss_;
     RecentFiles recent_;
     FileAdmission admission_;
     RecentFileCommands recentCommands_;

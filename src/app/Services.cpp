@@ -18,7 +18,7 @@ void Services::completeWithDefaults(QWidget* dialogParent) {
     if (!player) {
         audio::OutputChoice output = audio::chooseOutput();
         outputProblem = output.problem;
-        player = std::make_unique<audio::AudioPlayer>(std::move(output.output));
+        player = std::make_unique<audio::AudioPlayer>(std::move(output));
     }
     if (!dialogs)
         dialogs = std::make_unique<QtDialogs>(dialogParent);

@@ -47,7 +47,7 @@ void Session::loadSettings() {
     p_.usbPedals.setWeitereGeraete(parseUsbIds(z.weitereGeraete.split(u' ', Qt::SkipEmptyParts)));
     if (!report.clean())
         QTimer::singleShot(0, this, [this, report] {
-            p_.dialogs.ShowMessage(settingsLoadMessage(p_.zustand.sprache, report));
+            p_.dialogs.ShowMessage(settingsLoadMessage(p_.texte, report));
         });
 }
 
@@ -86,7 +86,7 @@ void Session::sayOnceWithoutSystemWideKeys() {
 
 void Session::save() {
     if (!p_.store.inispeichern())
-        p_.dialogs.showError(settingsSaveMessage(p_.zustand.sprache));
+        p_.dialogs.showError(p_.texte.txt_Meldung_Einstellungen_nicht_gespeichert);
 }
 
 void Session::close() {

@@ -25,8 +25,9 @@ void Transport::Timer1Timer() {
     ++zustand_.takt;
     readPedals();
     if (zustand_.kompatibel) {
-        shown_.setStatus(zustand_.playtaste ? texte_.txt_Status_Wiedergabe
-                                            : texte_.txt_Status_Pause);
+        shown_.setStatus(zustand_.playtaste          ? texte_.txt_Status_Wiedergabe
+                         : player_.soundServerLost() ? texte_.txt_Status_kein_Soundserver
+                                                     : texte_.txt_Status_Pause);
         stopAtEndOfMedia();
     }
     display_.showDiagnosticPositions();
@@ -129,9 +130,24 @@ void Transport::MediaPlayer1Click(bool playButton) {
 }
 
 void Transport::startPlayback() {
-    if (zustand_.kompatibel)
+    if (zustand_.kompatibel) {
         player_.Play();
+        if (player_.soundServerLost()) {
+            holdWithoutSound();
+            return;
+        }
+    }
     zustand_.spielt = true;
+}
+
+// The play press stays unanswered: the flags and the lamp as the stop key leaves them, and the
+// status says why.
+void Transport::holdWithoutSound() {
+    zustand_.spielt = false;
+    zustand_.playtaste = false;
+    zustand_.schalterstand = false;
+    shown_.setPlayLamp(false);
+    shown_.setStatus(texte_.txt_Status_kein_Soundserver);
 }
 
 void Transport::pausePlayback() {

@@ -44,6 +44,7 @@ public:
 private:
     void startPlayback();
     void pausePlayback();
+    void holdWithoutSound();
     void jump(qint64 offsetMs);
     void stopAtEndOfMedia();
     void readPedals();

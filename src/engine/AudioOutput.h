@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace audio {
@@ -32,6 +33,12 @@ public:
     virtual qint64 heardFrames() const = 0;
     // True once the supply is exhausted and everything written has been heard.
     virtual bool drained() const = 0;
+    // True once the sound server has gone away; the output then sounds nothing, heardFrames()
+    // stays where the listener last was, and only a fresh output sounds again.
+    virtual bool lost() const { return false; }
+    // `notice` runs on the output's own thread at the moment it is lost, so it may only pass the
+    // news on.
+    virtual void setLossNotice(std::function<void()> notice) { (void)notice; }
 };
 
 enum class OutputKind { Pulse, Null };
@@ -42,10 +49,13 @@ enum class OutputProblem { None, NoSoundServer };
 struct OutputChoice {
     std::unique_ptr<AudioOutput> output;
     OutputProblem problem = OutputProblem::None;
+    // Makes a fresh output to the sound server, nullptr while none answers; empty where the
+    // choice is fixed.
+    std::function<std::unique_ptr<AudioOutput>()> reconnect;
 };
 
 // HORCH_AUDIO=pulse|null chooses; unset means PulseAudio, and the null output with the problem
-// NoSoundServer when no sound server answers.
+// NoSoundServer when no sound server answers. Without HORCH_AUDIO=null the choice can reconnect.
 OutputChoice chooseOutput();
 
 } // namespace audio

@@ -3,8 +3,13 @@
 // A stretched stretch of the media goes on across pauses instead: the stretcher keeps its state,
 // the frames the pause cut off are sounded again, and the decoder refills from where the
 // stretcher's input ended, so the sound after a pause is the sound without one.
+// A sound server that goes away is noticed on the output's thread and taken up on the player's
+// own: it pauses as at a stop, and a later play press reconnects.
 #include "AudioPlayer.h"
 
+#include "NullOutput.h"
+
+#include <QMetaObject>
 #include <algorithm>
 
 namespace audio {
@@ -14,7 +19,56 @@ constexpr int kQueueMs = 500;
 
 } // namespace
 
-AudioPlayer::AudioPlayer(std::unique_ptr<AudioOutput> output) : output_(std::move(output)) {}
+AudioPlayer::AudioPlayer(std::unique_ptr<AudioOutput> output)
+    : AudioPlayer(OutputChoice{std::move(output), OutputProblem::None, {}}) {}
+
+AudioPlayer::AudioPlayer(OutputChoice choice)
+    : output_(std::move(choice.output)), reconnect_(std::move(choice.reconnect)),
+      standIn_(choice.problem == OutputProblem::NoSoundServer) {
+    listenForLoss();
+}
+
+void AudioPlayer::listenForLoss() {
+    const quint64 generation = ++outputGeneration_;
+    output_->setLossNotice([this, generation] {
+        QMetaObject::invokeMethod(
+            &mailbox_, [this, generation] { outputWentAway(generation); }, Qt::QueuedConnection);
+    });
+}
+
+void AudioPlayer::outputWentAway(quint64 generation) {
+    if (generation != outputGeneration_)
+        return;
+    Stop();
+    markLost();
+}
+
+void AudioPlayer::markLost() {
+    if (lost_)
+        return;
+    lost_ = true;
+    QMetaObject::invokeMethod(
+        &mailbox_,
+        [this] {
+            // A play press in between may have found a server again: then there is no news.
+            if (lost_ && lostHandler_)
+                lostHandler_();
+        },
+        Qt::QueuedConnection);
+}
+
+bool AudioPlayer::takeFreshOutput() {
+    if (!reconnect_)
+        return false;
+    std::unique_ptr<AudioOutput> fresh = reconnect_();
+    if (!fresh || (rate_ > 0 && !fresh->configure(rate_)))
+        return false;
+    output_ = std::move(fresh);
+    listenForLoss();
+    lost_ = false;
+    standIn_ = false;
+    return true;
+}
 
 AudioPlayer::~AudioPlayer() {
     Close();
@@ -25,6 +79,12 @@ void AudioPlayer::Open() {
     if (fileName_.isEmpty())
         throw PlayerError("No file was named.");
     std::unique_ptr<MediaSource> source = openMediaSource(fileName_);
+    // Without a server the file still opens, on a silent stand-in that no play press sounds.
+    if (output_->lost() && !takeFreshOutput()) {
+        markLost();
+        output_ = std::make_unique<NullOutput>();
+        listenForLoss();
+    }
     if (!output_->configure(source->sampleRate()))
         throw PlayerError("The sound output does not accept this file's sample rate.");
     rate_ = source->sampleRate();
@@ -51,6 +111,12 @@ void AudioPlayer::Play() {
     if (!decoder_ || playing_ || positionFrames() >= lengthFrames_ ||
         (cutFrame() >= 0 && positionFrames() >= cutFrame()))
         return;
+    if ((lost_ || standIn_ || output_->lost()) && !takeFreshOutput()) {
+        if (output_->lost())
+            markLost();
+        if (lost_)
+            return;
+    }
     output_->start(volume_);
     playing_ = true;
 }

@@ -8,6 +8,7 @@
 #include "TempoStage.h"
 #include "VolumeStage.h"
 
+#include <QObject>
 #include <memory>
 
 namespace audio {
@@ -15,6 +16,9 @@ namespace audio {
 class AudioPlayer : public Player {
 public:
     explicit AudioPlayer(std::unique_ptr<AudioOutput> output);
+    // A choice that can reconnect takes a fresh output at a play press after its server went
+    // away, or after none answered at the start (the silent stand-in is left then).
+    explicit AudioPlayer(OutputChoice choice);
     ~AudioPlayer() override;
 
     void setFileName(const QString& path) override { fileName_ = path; }
@@ -32,6 +36,10 @@ public:
     void setVolume(OutputVolume volume) override { volume_.setVolume(volume); }
     int tempo() const override { return tempo_.tempo(); }
     void setTempo(int percent) override;
+    bool soundServerLost() const override { return lost_; }
+    void setSoundServerLostHandler(std::function<void()> lost) override {
+        lostHandler_ = std::move(lost);
+    }
 
     // The same positions in frames (samples per channel), for exact measurements.
     qint64 positionFrames() const;
@@ -53,8 +61,21 @@ private:
     // A new stretch of the media from `frame`: the decoder refills from there, nothing stretched
     // before it is kept.
     void restartAt(qint64 frame);
+    // Hands the output's loss to this thread, where outputWentAway() takes it.
+    void listenForLoss();
+    void outputWentAway(quint64 generation);
+    // Marks the server as gone and tells the handler once, from the event loop.
+    void markLost();
+    // Replaces the output by a fresh one to the sound server; false while none answers.
+    bool takeFreshOutput();
 
+    QObject mailbox_; // lives on the thread that made the player; losses are posted to it
     std::unique_ptr<AudioOutput> output_;
+    std::function<std::unique_ptr<AudioOutput>()> reconnect_;
+    std::function<void()> lostHandler_;
+    quint64 outputGeneration_ = 0; // a loss of an output already replaced is old news
+    bool standIn_ = false;         // the silent output taken while no server answered
+    bool lost_ = false;
     SampleQueue queue_;
     TempoStage tempo_{queue_};
     VolumeStage volume_{tempo_};

@@ -11,10 +11,11 @@ namespace audio {
 OutputChoice chooseOutput() {
     const QByteArray wanted = qgetenv("HORCH_AUDIO").trimmed().toLower();
     if (wanted == "null")
-        return {std::make_unique<NullOutput>(), OutputProblem::None};
+        return {std::make_unique<NullOutput>(), OutputProblem::None, {}};
+    auto reconnect = []() -> std::unique_ptr<AudioOutput> { return PulseOutput::connect(); };
     if (auto pulse = PulseOutput::connect())
-        return {std::move(pulse), OutputProblem::None};
-    return {std::make_unique<NullOutput>(), OutputProblem::NoSoundServer};
+        return {std::move(pulse), OutputProblem::None, reconnect};
+    return {std::make_unique<NullOutput>(), OutputProblem::NoSoundServer, reconnect};
 }
 
 } // namespace audio

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <stdexcept>
 
 namespace audio {
@@ -62,6 +63,14 @@ public:
     // Held to kMinTempo..kMaxTempo and kept across files; while playing it is heard within a few
     // tens of milliseconds.
     virtual void setTempo(int percent) = 0;
+
+    // True from the moment the sound server went away until a play press finds one again;
+    // Play() leaves the player paused meanwhile.
+    virtual bool soundServerLost() const { return false; }
+    // `lost` runs from the event loop of the thread that made the player, once for each time the
+    // sound server goes away (while playing, or found gone at a play press). The player has
+    // paused at the heard position by then.
+    virtual void setSoundServerLostHandler(std::function<void()> lost) { (void)lost; }
 };
 
 } // namespace audio

@@ -57,6 +57,7 @@ PulseOutput::~PulseOutput() {
     halt();
     {
         LoopLock lock(loop_);
+        closing_ = true;
         dropStream();
         if (context_)
             pa_context_disconnect(context_);
@@ -67,12 +68,34 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_free(loop_);
 }
 
-void PulseOutput::onState(pa_context*, void* self) {
-    pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->loop_, 0);
+void PulseOutput::setLossNotice(std::function<void()> notice) {
+    LoopLock lock(loop_);
+    lossNotice_ = std::move(notice);
 }
 
-void PulseOutput::onStreamState(pa_stream*, void* self) {
-    pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->loop_, 0);
+void PulseOutput::markLost() {
+    if (closing_ || lost_.exchange(true))
+        return;
+    if (lossNotice_)
+        lossNotice_();
+}
+
+void PulseOutput::onState(pa_context* context, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
+        out->markLost();
+    pa_threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::onStreamState(pa_stream* stream, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    // A stream the server refuses while it is being set up is no loss; one it ends while it
+    // plays is.
+    if (out->running_ && (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED))
+        out->markLost();
+    pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::onOperationDone(pa_stream*, int, void* self) {
@@ -155,6 +178,7 @@ void PulseOutput::start(FrameSupply& supply) {
         return;
     supply_ = &supply;
     written_ = 0;
+    lastHeard_ = 0;
     drained_ = false;
     running_ = true;
     fill();
@@ -172,7 +196,9 @@ qint64 PulseOutput::halt() {
     running_ = false;
     cancelPending();
     qint64 heard = written_;
-    if (stream_) {
+    if (lost_) {
+        heard = lastHeard_; // a server that is gone tells nothing more
+    } else if (stream_) {
         waitFor(pa_stream_cork(stream_, 1, &PulseOutput::onOperationDone, this));
         waitFor(pa_stream_update_timing_info(stream_, &PulseOutput::onOperationDone, this));
         heard = std::clamp<qint64>(written_ - unreadFrames(), 0, written_);
@@ -184,19 +210,19 @@ qint64 PulseOutput::halt() {
     return heard;
 }
 
-qint64 PulseOutput::queuedFrames() const {
+std::optional<qint64> PulseOutput::queuedFrames() const {
     pa_usec_t latency = 0;
     int negative = 0;
-    if (!stream_ || pa_stream_get_latency(stream_, &latency, &negative) < 0 || negative)
-        return 0;
-    return qint64(latency * rate_ / PA_USEC_PER_SEC);
+    if (!stream_ || pa_stream_get_latency(stream_, &latency, &negative) < 0)
+        return std::nullopt;
+    return negative ? 0 : qint64(latency * rate_ / PA_USEC_PER_SEC);
 }
 
 qint64 PulseOutput::unreadFrames() const {
     const pa_timing_info* timing = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
     if (!timing || timing->write_index_corrupt || timing->read_index_corrupt ||
         timing->write_index < timing->read_index)
-        return queuedFrames();
+        return queuedFrames().value_or(0);
     return qint64(timing->write_index - timing->read_index) / kFrameBytes;
 }
 
@@ -206,7 +232,13 @@ qint64 PulseOutput::heardFrames() const {
         return 0;
     if (drained_)
         return written_;
-    return std::clamp<qint64>(written_ - queuedFrames(), 0, written_);
+    if (lost_)
+        return lastHeard_;
+    const std::optional<qint64> queued = queuedFrames();
+    const qint64 heard = std::clamp<qint64>(written_ - queued.value_or(0), 0, written_);
+    if (queued)
+        lastHeard_ = heard;
+    return heard;
 }
 
 void PulseOutput::onWrite(pa_stream*, size_t, void* self) {

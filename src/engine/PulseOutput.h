@@ -4,6 +4,7 @@
 #include "AudioOutput.h"
 
 #include <atomic>
+#include <optional>
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -26,6 +27,8 @@ public:
     qint64 halt() override;
     qint64 heardFrames() const override;
     bool drained() const override { return drained_.load(); }
+    bool lost() const override { return lost_.load(); }
+    void setLossNotice(std::function<void()> notice) override;
 
 private:
     PulseOutput() = default;
@@ -34,7 +37,10 @@ private:
     void retryLater();
     void waitFor(pa_operation* operation);
     qint64 unreadFrames() const;
-    qint64 queuedFrames() const;
+    // Frames written but not heard yet; nothing when the server cannot tell.
+    std::optional<qint64> queuedFrames() const;
+    // Called with the main loop locked when the context or the stream fails or ends.
+    void markLost();
     // Stops the retry timer and a pending drain.
     void cancelPending();
     void dropStream();
@@ -56,6 +62,10 @@ private:
     bool running_ = false;
     qint64 written_ = 0;
     std::atomic<bool> drained_{false};
+    std::atomic<bool> lost_{false};
+    bool closing_ = false;         // our own disconnect is no loss
+    mutable qint64 lastHeard_ = 0; // the last position the server told, kept for a loss
+    std::function<void()> lossNotice_;
 };
 
 } // namespace audio

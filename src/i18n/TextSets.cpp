@@ -162,13 +162,13 @@ constexpr Row kRows[] = {
       "No interface could be found.", "No interface could be found."}},
     {&Texte::txt_Meldung_kein_Soundserver,
      {"Kein Soundserver hat geantwortet, daher wird das Diktat ohne Ton abgespielt. "
-      "Starten Sie PulseAudio oder PipeWire und öffnen Sie Horchwerk erneut.",
+      "Sobald PulseAudio oder PipeWire läuft, spielt Play mit Ton.",
       "Aucun serveur de son n'a répondu : la dictée sera lue sans son. "
-      "Démarrez PulseAudio ou PipeWire, puis rouvrez Horchwerk.",
+      "Dès que PulseAudio ou PipeWire fonctionne, Play joue avec le son.",
       "Nessun server audio ha risposto, quindi la dettatura viene riprodotta senza suono. "
-      "Avviare PulseAudio o PipeWire e riaprire Horchwerk.",
+      "Appena PulseAudio o PipeWire è in funzione, Play riproduce con l'audio.",
       "No sound server answered, so the dictation plays silently. "
-      "Start PulseAudio or PipeWire and open Horchwerk again."}},
+      "Once PulseAudio or PipeWire runs, Play plays with sound."}},
     {&Texte::txt_Meldung_keine_systemweiten_Tasten,
      {"Systemweite Tasten sind auf diesem Desktop nicht verfügbar.",
       "Les touches globales ne sont pas disponibles sur ce bureau.",
@@ -261,6 +261,74 @@ constexpr Row kRows[] = {
       "Les raccourcis GNOME n'ont pas pu être ajoutés.",
       "Non è stato possibile aggiungere le scorciatoie GNOME.",
       "The GNOME shortcuts could not be added."}},
+    // Messages of the port, the settings file, the USB pedal search, the update check and the
+    // sound server.
+    {&Texte::txt_Meldung_Schnittstelle_nicht_offen,
+     {"Die Schnittstelle %1 konnte nicht geöffnet werden. Das Gerät fehlt, ein anderes Programm "
+      "benutzt es, oder Ihnen fehlt die Berechtigung dafür (Gruppe \"dialout\").",
+      "Le port %1 n'a pas pu être ouvert. L'appareil est absent, un autre programme l'utilise, "
+      "ou vous n'avez pas l'autorisation d'y accéder (groupe « dialout »).",
+      "Non è stato possibile aprire la porta %1. Il dispositivo manca, un altro programma la sta "
+      "usando oppure manca l'autorizzazione per usarla (gruppo \"dialout\").",
+      "The port %1 could not be opened. The device is missing, another program is using it, or "
+      "you lack the permission for it (group \"dialout\")."}},
+    {&Texte::txt_Meldung_Einstellungen_unlesbar,
+     {"Einige gespeicherte Einstellungen waren nicht lesbar und wurden durch die Vorgaben "
+      "ersetzt.",
+      "Certains réglages enregistrés étaient illisibles et ont été remplacés par les valeurs par "
+      "défaut.",
+      "Alcune impostazioni salvate non erano leggibili e sono state sostituite dai valori "
+      "predefiniti.",
+      "Some stored settings could not be read and were replaced by their defaults."}},
+    {&Texte::txt_Meldung_Einstellungen_Kopie,
+     {"Die Datei, wie sie war: ", "Le fichier tel qu'il était : ", "Il file com'era: ",
+      "The file as it was: "}},
+    {&Texte::txt_Meldung_Einstellungen_nicht_gespeichert,
+     {"Die Einstellungen konnten nicht gespeichert werden (Datenträger voll oder "
+      "schreibgeschützt). Die zuletzt gespeicherten bleiben erhalten.",
+      "Les réglages n'ont pas pu être enregistrés (disque plein ou protégé en écriture). Les "
+      "derniers réglages enregistrés sont conservés.",
+      "Non è stato possibile salvare le impostazioni (disco pieno o protetto da scrittura). "
+      "Restano le ultime impostazioni salvate.",
+      "The settings could not be saved (disk full or read-only). The last saved settings are "
+      "kept."}},
+    {&Texte::txt_Pedal_USB_gefunden,
+     {"USB-Fußpedal gefunden: %1 (%2).", "Pédale USB trouvée : %1 (%2).",
+      "Pedale USB trovato: %1 (%2).", "USB foot pedal found: %1 (%2)."}},
+    {&Texte::txt_Pedal_USB_keine_Berechtigung,
+     {"USB-Fußpedal %1 (%2) gefunden, aber Sie dürfen es nicht lesen: Die udev-Regel für "
+      "Fußpedale fehlt (siehe README, \"USB foot pedals\").",
+      "Pédale USB %1 (%2) trouvée, mais vous n'avez pas le droit de la lire : la règle udev "
+      "pour les pédales manque (voir le README, « USB foot pedals »).",
+      "Pedale USB %1 (%2) trovato, ma non si ha il permesso di leggerlo: manca la regola udev "
+      "per i pedali (vedere il README, \"USB foot pedals\").",
+      "USB foot pedal %1 (%2) found, but you may not read it: the udev rule for foot pedals is "
+      "missing (see the README, \"USB foot pedals\")."}},
+    {&Texte::txt_Pedal_USB_nicht_zu_oeffnen,
+     {"USB-Fußpedal %1 (%2) gefunden, aber es lässt sich nicht öffnen.",
+      "Pédale USB %1 (%2) trouvée, mais elle ne peut pas être ouverte.",
+      "Pedale USB %1 (%2) trovato, ma non è possibile aprirlo.",
+      "USB foot pedal %1 (%2) found, but it cannot be opened."}},
+    {&Texte::txt_Update_nicht_echt,
+     {"Das Update konnte nicht als echt bestätigt werden und wurde nicht installiert. Die "
+      "geladenen Dateien wurden gelöscht.",
+      "La mise à jour n'a pas pu être authentifiée et n'a pas été installée. Les fichiers "
+      "téléchargés ont été supprimés.",
+      "Non è stato possibile verificare l'aggiornamento, che non è stato installato. I file "
+      "scaricati sono stati eliminati.",
+      "The update could not be verified and was not installed. The downloaded files have been "
+      "deleted."}},
+    {&Texte::txt_Meldung_Soundserver_verloren,
+     {"Der Soundserver antwortet nicht mehr, daher wurde die Wiedergabe angehalten. Sobald "
+      "PulseAudio oder PipeWire wieder läuft, spielt Play an derselben Stelle weiter.",
+      "Le serveur de son ne répond plus : la lecture a été arrêtée. Dès que PulseAudio ou "
+      "PipeWire fonctionne à nouveau, Play reprend au même endroit.",
+      "Il server audio non risponde più, quindi la riproduzione è stata fermata. Appena "
+      "PulseAudio o PipeWire funziona di nuovo, Play riprende dallo stesso punto.",
+      "The sound server stopped answering, so playback was paused. Once PulseAudio or PipeWire "
+      "runs again, Play goes on from the same place."}},
+    {&Texte::txt_Status_kein_Soundserver,
+     {"Pause (kein Ton)", "standby (pas de son)", "standby (senza audio)", "standby (no sound)"}},
 };
 
 } // namespace

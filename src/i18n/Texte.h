@@ -138,6 +138,18 @@ public:
     QString txt_Tasten_GNOME_anbieten;   // its button
     QString txt_Tasten_GNOME_eingetragen;
     QString txt_Tasten_GNOME_Fehler;
+    // Messages of the port, the settings file, the USB pedal search, the update check and the
+    // sound server; %1 and %2 are filled by whoever shows them.
+    QString txt_Meldung_Schnittstelle_nicht_offen; // %1: the port
+    QString txt_Meldung_Einstellungen_unlesbar;    // then the names of the values replaced
+    QString txt_Meldung_Einstellungen_Kopie;       // stands before the path of the kept copy
+    QString txt_Meldung_Einstellungen_nicht_gespeichert;
+    QString txt_Pedal_USB_gefunden;           // %1: the model, %2: the device node
+    QString txt_Pedal_USB_keine_Berechtigung; // as above
+    QString txt_Pedal_USB_nicht_zu_oeffnen;   // as above
+    QString txt_Update_nicht_echt;
+    QString txt_Meldung_Soundserver_verloren; // said once each time the sound server goes away
+    QString txt_Status_kein_Soundserver;      // the status while no sound server answers
 
 private:
     void setAddresses();

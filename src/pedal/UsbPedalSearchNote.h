@@ -5,6 +5,8 @@
 
 #include <QString>
 
-// One line per unit: found, or found but not readable and why; empty when none was seen.
-// German for "Deutsch", else English, as the text table chooses its messages.
-QString usbPedalSearchNote(const QString& sprache, const QList<UsbPedalSighting>& sightings);
+class Texte;
+
+// One line per unit from the text table: found, or found but not readable and why; empty when
+// none was seen.
+QString usbPedalSearchNote(const Texte& texte, const QList<UsbPedalSighting>& sightings);

@@ -1,9 +1,9 @@
-// What the typist is told when the settings could not all be read or could not be saved.
+// What the typist is told when the settings could not all be read.
 #pragma once
 
 #include <QString>
 
+class Texte;
 struct SettingsLoadReport;
 
-QString settingsLoadMessage(const QString& sprache, const SettingsLoadReport& report);
-QString settingsSaveMessage(const QString& sprache);
+QString settingsLoadMessage(const Texte& texte, const SettingsLoadReport& report);

@@ -7,7 +7,6 @@
 #include "platform/Dialogs.h"
 #include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
-#include "ui/SettingsWindowTexts.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -75,5 +74,5 @@ void PedalPortChoice::openChosenPort() {
     if (pedal_.portopen(zustand_.pedalport))
         choices_.setPedalGefunden();
     else
-        dialogs_.showError(portNotOpenedMessage(zustand_.sprache, zustand_.pedalport));
+        dialogs_.showError(texte_.txt_Meldung_Schnittstelle_nicht_offen.arg(zustand_.pedalport));
 }

@@ -38,15 +38,3 @@ void applySettingsWindowTexts(const Texte& t, QWidget& window, Ui::TForm2& f) {
     f.km->setText(t.txt_Kompatibel);
     f.km->setToolTip(t.txt_Kompatibel_Hinweis);
 }
-
-QString portNotOpenedMessage(const QString& sprache, const QString& port) {
-    if (sprache == QLatin1String("Deutsch"))
-        return QStringLiteral("Die Schnittstelle %1 konnte nicht geöffnet werden. Das Gerät fehlt, "
-                              "ein anderes Programm benutzt es, oder Ihnen fehlt die Berechtigung "
-                              "dafür (Gruppe \"dialout\").")
-            .arg(port);
-    return QStringLiteral("The port %1 could not be opened. The device is missing, another "
-                          "program is using it, or you lack the permission for it (group "
-                          "\"dialout\").")
-        .arg(port);
-}

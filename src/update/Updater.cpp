@@ -10,7 +10,6 @@
 #include "update/UpdateCheck.h"
 #include "update/UpdateDisplay.h"
 #include "update/UpdateFolder.h"
-#include "update/UpdateTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -204,7 +203,7 @@ void Updater::noConnection() {
 
 void Updater::reject(const Files& files) {
     cleanUp(files);
-    dialogs_.showError(txt_Update_nicht_echt(z_.sprache));
+    dialogs_.showError(texte_.txt_Update_nicht_echt);
 }
 
 void Updater::cleanUp(const Files& files) {

@@ -18,7 +18,9 @@ public:
     bool open = false;
     bool playing = false;
     audio::OutputVolume outputVolume;
-    int tempoPercent = 100; // set without an entry in `calls`
+    int tempoPercent = 100;  // set without an entry in `calls`
+    bool serverLost = false; // Play() then leaves it paused
+    std::function<void()> lostHandler;
 
     void setFileName(const QString& path) override {
         name_ = path;
@@ -42,7 +44,7 @@ public:
     }
     void Play() override {
         calls << QStringLiteral("Play");
-        playing = open;
+        playing = open && !serverLost;
     }
     void Stop() override {
         calls << QStringLiteral("Stop");
@@ -61,6 +63,18 @@ public:
     int tempo() const override { return tempoPercent; }
     void setTempo(int percent) override {
         tempoPercent = std::clamp(percent, audio::kMinTempo, audio::kMaxTempo);
+    }
+
+    bool soundServerLost() const override { return serverLost; }
+    void setSoundServerLostHandler(std::function<void()> lost) override {
+        lostHandler = std::move(lost);
+    }
+    // The sound server goes away: the player pauses by itself and then tells.
+    void loseServer() {
+        playing = false;
+        serverLost = true;
+        if (lostHandler)
+            lostHandler();
     }
 
     // The calls since the last take, and forget them.

@@ -235,6 +235,35 @@ private slots:
                              QString::number(usableEnd / 1000) +
                              QStringLiteral(" nicht lesbar; sie wird nur bis dorthin abgespielt.");
         QCOMPARE(rig.dialogs.shown, usableEnd < 0 ? QStringList() : QStringList(told));
+        // The tick asks again: said once per file.
+        rig.admission.nutzbaresEndePruefen();
+        QCOMPARE(rig.dialogs.shown.size(), usableEnd < 0 ? 0 : 1);
+    }
+
+    // Damage the decoder meets only while playing is told on the tick, once, for the open file.
+    void usableEndFoundLaterIsToldOnce() {
+        Rig rig;
+        const QString path = rig.opened(QStringLiteral("sprung.wma"));
+        rig.admission.nutzbaresEndePruefen();
+        QVERIFY(rig.dialogs.shown.isEmpty());
+
+        rig.player.usableEnd = 500;
+        rig.admission.nutzbaresEndePruefen();
+        rig.admission.nutzbaresEndePruefen();
+
+        QCOMPARE(rig.dialogs.shown,
+                 QStringList("message: \"" + path +
+                             "\"\n\nDie Datei ist ab Sekunde 0 nicht lesbar; sie wird nur bis "
+                             "dorthin abgespielt."));
+        // Another file starts afresh.
+        rig.dialogs.shown.clear();
+        rig.player.usableEnd = -1;
+        const QString next = rig.file(QStringLiteral("weiter.wma"));
+        QVERIFY(rig.admission.Datei_pruefen(next));
+        rig.player.usableEnd = 2000;
+        rig.admission.nutzbaresEndePruefen();
+        QCOMPARE(rig.dialogs.shown.size(), 1);
+        QVERIFY(rig.dialogs.shown.front().contains(QStringLiteral("ab Sekunde 2 ")));
     }
 
     void missingPath_data() {

@@ -166,8 +166,10 @@ QString Horchwerk::outputNotice() const {
 
 void Horchwerk::connectWindow() {
     TForm1* w = window_.get();
-    QObject::connect(w, &TForm1::tick, w,
-                     [this] { pauseStepBack_.watch([this] { transport_.Timer1Timer(); }); });
+    QObject::connect(w, &TForm1::tick, w, [this] {
+        pauseStepBack_.watch([this] { transport_.Timer1Timer(); });
+        admission_.nutzbaresEndePruefen();
+    });
     QObject::connect(w, &TForm1::rewindClicked, w, [this] { transport_.SpeedButton3Click(); });
     QObject::connect(w, &TForm1::playClicked, w, [this] { transport_.SpeedButton4Click(); });
     QObject::connect(w, &TForm1::pauseClicked, w,

@@ -94,16 +94,22 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
         shown_.setMarkerEntry(QString::number(*marke));
     markeAnwenden();
     recent_.Files_ordnen();
+    endTold_ = false;
     if (result)
-        tellWhereTheFileStops(path);
+        nutzbaresEndePruefen();
     return result;
 }
 
-void FileAdmission::tellWhereTheFileStops(const QString& path) {
+void FileAdmission::nutzbaresEndePruefen() {
+    if (endTold_ || !zustand_.dateibereit || !player_.isOpen())
+        return;
     const qint64 endMs = player_.usableEndMs();
-    if (endMs >= 0)
-        dialogs_.ShowMessage(
-            files::dateiMeldung(path, texte_.txt_Meldung_nur_bis_Sekunde.arg(endMs / 1000)));
+    if (endMs < 0)
+        return;
+    // Told once per file, before the box runs the event loop and the next tick asks again.
+    endTold_ = true;
+    dialogs_.ShowMessage(files::dateiMeldung(player_.fileName(),
+                                             texte_.txt_Meldung_nur_bis_Sekunde.arg(endMs / 1000)));
 }
 
 void FileAdmission::markeAnwenden() {

@@ -38,6 +38,10 @@ public:
     // The dialog filter for the current mode.
     QString dateifilter() const;
 
+    // Tells the user once per file when the player found that it can be played only up to a
+    // point: at the opening, or later on the tick when the decoder meets the damage.
+    void nutzbaresEndePruefen();
+
     // Puts the seconds display and the bar at the shown marker when markers are applied, and the
     // player at the bar.
     void markeAnwenden();
@@ -47,8 +51,6 @@ private:
     enum class Outcome { Opened, Failed, NoLength };
     Outcome openWithGeneralEngine(const QString& path);
     void closeFailedFile();
-    // Says so when the player found that the file can be played only up to a point.
-    void tellWhereTheFileStops(const QString& path);
     void enterOrShowMarker(const QString& path);
     bool superseded(int admission) const { return admission != admissions_; }
 
@@ -62,4 +64,5 @@ private:
     std::function<void()> anzeige_auf_0_;
     // Counts admissions, so one that finds a newer one finished behind its message box stops.
     int admissions_ = 0;
+    bool endTold_ = false; // the open file's usable end was told
 };

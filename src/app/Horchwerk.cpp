@@ -13,7 +13,7 @@
 
 #include <QApplication>
 #include <QSettings>
-#include <QWindow>
+#include <algorithm>
 #include <limits>
 
 namespace {

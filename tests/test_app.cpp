@@ -4,8 +4,10 @@
 #include "app/InstanceLock.h"
 #include "files/PathRules.h"
 #include "platform/SystemVersion.h"
+#include "remote/BusNames.h"
 #include "support/AudioFixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,6 +172,74 @@ private slots:
         QCOMPARE(commandLine.file(), file.isEmpty() ? file : QDir::current().filePath(file));
         if (request == Request::Error)
             QVERIFY(commandLine.errorText().contains("bogus"));
+    }
+
+    // The actions for the running program come as its bus methods, in one fixed order, beside
+    // the file; the early reading leaves them for later.
+    void actionsForTheRunningProgram_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("methods");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("none") << QStringList{"horch", "a.wav"} << QStringList{} << "a.wav";
+        QTest::newRow("--toggle") << QStringList{"horch", "--toggle"} << QStringList{"Toggle"}
+                                  << "";
+        QTest::newRow("--play with a file")
+            << QStringList{"horch", "--play", "a.wav"} << QStringList{"Play"} << "a.wav";
+        QTest::newRow("two, in the table's order")
+            << QStringList{"horch", "--jump-to-marker", "--type-reference"}
+            << QStringList{"TypeReference", "JumpToMarker"} << "";
+        QTest::newRow("every one")
+            << QStringList{"horch",           "--play",    "--pause",          "--toggle",
+                           "--rewind",        "--forward", "--type-reference", "--set-marker",
+                           "--jump-to-marker"}
+            << QStringList{"Play",    "Pause",         "Toggle",    "Rewind",
+                           "Forward", "TypeReference", "SetMarker", "JumpToMarker"}
+            << "";
+    }
+    void actionsForTheRunningProgram() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, methods);
+        QFETCH(QString, file);
+        CommandLine commandLine;
+        QCOMPARE(commandLine.early(arguments), Request::Open);
+        QCOMPARE(commandLine.parse(arguments), Request::Open);
+        QCOMPARE(commandLine.actions(), methods);
+        QCOMPARE(commandLine.file(), file.isEmpty() ? file : QDir::current().filePath(file));
+        for (const QString& option : arguments.mid(1).filter(QStringLiteral("--")))
+            QVERIFY(commandLine.helpText().contains(option));
+    }
+
+    // One program name, one pair of bus names: the program's own name has the plain ones.
+    void busNamesFollowTheProgramName_data() {
+        QTest::addColumn<QString>("lockName");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("horch") << "Horch"
+                               << "";
+        QTest::newRow("HORCH.EXE") << InstanceLock::nameForProgram("HORCH.EXE") << "";
+        QTest::newRow("a copy") << "Horch-test"
+                                << ".horch_test";
+        QTest::newRow("leading digit") << "2horch"
+                                       << "._2horch";
+        QTest::newRow("beyond ASCII") << "Hörch"
+                                      << ".h_rch";
+    }
+    void busNamesFollowTheProgramName() {
+        QFETCH(QString, lockName);
+        QFETCH(QString, suffix);
+        const remote::BusNames names = remote::BusNames::forProgram(lockName);
+        QCOMPARE(names.service, "de.quellmark.Horchwerk" + suffix);
+        QCOMPARE(names.mpris, "org.mpris.MediaPlayer2.horchwerk" + suffix);
+    }
+
+    // The holder of the lock writes its process id, which a second start compares with the
+    // owner of the bus name.
+    void lockFileNamesItsHolder() {
+        QTemporaryDir folder;
+        QCOMPARE(InstanceLock::holder("Horch", folder.path()), 0);
+        InstanceLock lock;
+        QCOMPARE(lock.acquire("Horch", folder.path()), InstanceLock::Result::Acquired);
+        QCOMPARE(InstanceLock::holder("Horch", folder.path()),
+                 qint64(QCoreApplication::applicationPid()));
     }
 
     // The built program with Qt's options runs and opens the file: closed by SIGTERM, it has

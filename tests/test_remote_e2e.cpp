@@ -73,6 +73,7 @@ class RemoteTest : public QObject {
     QProcess first_;
     QString file_;
     int seeked_ = 0;
+    QStringList changed_; // the MPRIS player properties signalled as changed
 
     Run second(const QStringList& arguments, const QString& folder = {}) {
         return run(horch(), arguments, env_, folder);
@@ -121,6 +122,10 @@ private slots:
             QString(), QStringLiteral("/org/mpris/MediaPlayer2"),
             QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"), this,
             SLOT(seeked(qlonglong))));
+        QVERIFY(QDBusConnection::sessionBus().connect(
+            QString(), QStringLiteral("/org/mpris/MediaPlayer2"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+            this, SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
     }
 
     void cleanupTestCase() {
@@ -170,12 +175,15 @@ private slots:
     // A relative name is made absolute in the second start's own folder; the running window
     // opens it, and MPRIS tells the new track.
     void secondStartHandsOverItsFile() {
+        changed_.clear();
         const Run done = second({QFileInfo(file_).fileName()}, media_.path());
         QVERIFY2(done.exitCode == 0, qPrintable(done.err));
         QTRY_COMPARE_WITH_TIMEOUT(property(QStringLiteral("File")).toString(), file_, 10000);
         QTRY_COMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}).out,
                      QUrl::fromLocalFile(file_).toString());
         QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Paused"));
+        for (const char* name : {"Metadata", "PlaybackStatus", "CanPlay", "CanSeek"})
+            QTRY_VERIFY2(changed_.contains(QLatin1String(name)), name);
         QVERIFY(qAbs(property(QStringLiteral("Length")).toDouble() - 30.0) < 0.1);
         // Without a file the window only comes forward.
         QCOMPARE(second({}).exitCode, 0);
@@ -280,22 +288,24 @@ private slots:
     // instance lock owning them is not taken for ours, at a first start as at a second.
     void foreignOwnerIsNotOurs_data() {
         QTest::addColumn<bool>("lockHeld");
-        QTest::newRow("first start") << false;
-        QTest::newRow("second start") << true;
+        QTest::addColumn<QString>("said");
+        QTest::newRow("first start") << false << "held by another program";
+        QTest::newRow("second start") << true << "which is not the running Horchwerk (process 1)";
     }
     void foreignOwnerIsNotOurs() {
         QFETCH(bool, lockHeld);
+        QFETCH(QString, said);
         QTemporaryDir other;
         const QString copy = other.filePath(QStringLiteral("horch-copy"));
         QVERIFY(QFile::link(horch(), copy));
-        const remote::BusNames names = remote::BusNames::forProgram(QStringLiteral("Horch-copy"));
+        const remote::BusNames names = remote::BusNames::forProgram(QStringLiteral("horch-copy"));
         QCOMPARE(names.service, QStringLiteral("de.quellmark.Horchwerk.horch_copy"));
         QVERIFY(QDBusConnection::sessionBus().registerService(names.service));
         QProcess holder;
         if (lockHeld) {
             // Another process holds the lock and says so in the lock file.
             holder.start(QStringLiteral("sh"), {"-c", "echo 1 > \"$0\"; exec flock \"$0\" sleep 60",
-                                                other.filePath(QStringLiteral("Horch-copy.lock"))});
+                                                other.filePath(QStringLiteral("horch-copy.lock"))});
             QVERIFY(holder.waitForStarted());
             QTest::qWait(300);
         }
@@ -304,11 +314,43 @@ private slots:
         holder.kill();
         holder.waitForFinished();
         QVERIFY(done.exitCode != 0);
-        QVERIFY2(done.err.contains(names.service), qPrintable(done.err));
+        QVERIFY2(done.err.contains(names.service) && done.err.contains(said), qPrintable(done.err));
+    }
+
+    // Last: MPRIS's Quit closes the window as the user would, which saves the settings.
+    void quitClosesTheWindow() {
+        const Run done =
+            run(QStringLiteral("gdbus"),
+                {"call", "--session", "--dest", "org.mpris.MediaPlayer2.horchwerk", "--object-path",
+                 "/org/mpris/MediaPlayer2", "--method", "org.mpris.MediaPlayer2.Quit"},
+                env_);
+        QCOMPARE(done.exitCode, 0);
+        QVERIFY(first_.waitForFinished(20000));
+        QCOMPARE(first_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first_.exitCode(), 0);
+        QVERIFY(QFile::exists(home_.filePath(QStringLiteral("config/Quellmark/Horchwerk.conf"))));
+    }
+
+    // A second start while the first is still starting waits for it and hands over all the same.
+    void secondStartDuringStartUpWaits() {
+        first_.start(horch(), {});
+        QVERIFY(first_.waitForStarted());
+        // Once it holds the lock, before its window exists.
+        const auto holder = [this] {
+            QFile lock(home_.filePath(QStringLiteral("horch.lock")));
+            return lock.open(QIODevice::ReadOnly) ? lock.readAll().trimmed().toLongLong() : 0;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(holder(), first_.processId(), 20000);
+        const Run done = second({file_});
+        QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+        QTRY_COMPARE_WITH_TIMEOUT(property(QStringLiteral("File")).toString(), file_, 10000);
     }
 
 public slots:
     void seeked(qlonglong) { ++seeked_; }
+    void propertiesChanged(const QString&, const QVariantMap& changed, const QStringList&) {
+        changed_ << changed.keys();
+    }
 };
 
 QTEST_GUILESS_MAIN(RemoteTest)

@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QSettings>
-#include <QWindow>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -228,7 +228,7 @@ void Horchwerk::connectRemote() {
         shown_.bar.setValue(PositionBar::valueFor(ms));
     };
     remote_.setVolume = [this](double volume) {
-        const auto level = quint16(volume * std::numeric_limits<quint16>::max());
+        const auto level = quint16(qRound(volume * std::numeric_limits<quint16>::max()));
         Lautstaerke_setzen(*services_.player, level, level);
     };
     remote_.state = [this] {

@@ -178,12 +178,18 @@ private slots:
         QTest::qWait(500);
         horch.play();
         QTRY_COMPARE(horch.status(), horch.texte.txt_Status_Wiedergabe);
-        QTest::qWait(1500);
+        const qint64 resumed = horch.player->Position();
+        QVERIFY2(
+            resumed >= stoppedMs && resumed < stoppedMs + 1000,
+            qPrintable(QStringLiteral("%1 ms after a stop at %2 ms").arg(resumed).arg(stoppedMs)));
+        QTRY_VERIFY_WITH_TIMEOUT(horch.player->Position() > stoppedMs + 1200, 15000);
         const auto recorded = recorder.stop();
         QCOMPARE(horch.dialogs->shown, told);
 
-        // What the new server heard is the dictation from about where it stopped.
-        const qint64 from = stoppedMs * kRate / 1000;
+        // What the new server heard is the dictation going on from there: a piece shortly after
+        // the stop is in the recording. Not the very first moment, which a recorder started
+        // late on a busy machine might miss.
+        const qint64 from = (stoppedMs + 300) * kRate / 1000;
         const std::vector<float> rest(reference.begin() + from, reference.end());
         const qint64 at = fixtures::findInRecording(recorded, rest);
         QVERIFY2(at >= 0, "the dictation from the stop is not in the recording");

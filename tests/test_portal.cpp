@@ -9,6 +9,9 @@
 
 namespace {
 
+// A registry (portal 1.19.4 and later) takes only well-formed application ids.
+const QString kAppId = QStringLiteral("de.quellmark.Horchwerk");
+
 const std::vector<HotkeyRequest> kFour{
     {175, QStringLiteral("F2"), QStringLiteral("rewind"), {}},
     {176, QStringLiteral("F4"), QStringLiteral("play"), {}},
@@ -44,7 +47,7 @@ private slots:
         fixtures::PortalRig rig;
         QVERIFY(rig.start({{QStringLiteral("triggers"),
                             QVariantMap{{QStringLiteral("play"), QStringLiteral("CTRL+F9")}}}}));
-        PortalConnection portal(QStringLiteral("horchwerk"));
+        PortalConnection portal(kAppId);
         PortalHotkeyService service(portal);
         QVERIFY(service.available());
         QSignalSpy bound(&service, &HotkeyService::bound);
@@ -64,7 +67,7 @@ private slots:
     void aHeldKeyActsOnceAndBindingAgainTakesANewSession() {
         fixtures::PortalRig rig;
         QVERIFY(rig.start());
-        PortalConnection portal(QStringLiteral("horchwerk"));
+        PortalConnection portal(kAppId);
         PortalHotkeyService service(portal);
         QSignalSpy bound(&service, &HotkeyService::bound);
         QSignalSpy pressed(&service, &HotkeyService::pressed);
@@ -90,7 +93,7 @@ private slots:
     void typesKeysymsOnceTheDesktopGrantsTheKeyboard() {
         fixtures::PortalRig rig;
         QVERIFY(rig.start());
-        PortalConnection portal(QStringLiteral("horchwerk"));
+        PortalConnection portal(kAppId);
         int declined = 0;
         PortalKeyInjector keys(portal, {{}, {}, [&declined] { ++declined; }});
         QVERIFY(keys.available());
@@ -104,11 +107,39 @@ private slots:
         QCOMPARE(declined, 0);
     }
 
+    // A portal with restore tokens (RemoteDesktop version 2) gives one at Start; the next run
+    // that hands it back is granted from it.
+    void theRestoreTokenIsKeptAndHandedBack() {
+        fixtures::PortalRig rig;
+        QVERIFY(rig.start());
+        QString kept;
+        {
+            PortalConnection portal(kAppId);
+            if (portal.version(PortalKeyInjector::kInterface) < 2)
+                QSKIP("this portal has no restore tokens for RemoteDesktop");
+            PortalKeyInjector keys(
+                portal,
+                {[] { return QString(); }, [&kept](const QString& token) { kept = token; }, {}});
+            keys.type(QStringLiteral("<<1>>"));
+            QTRY_VERIFY_WITH_TIMEOUT(!kept.isEmpty(), 10000);
+        }
+        PortalConnection portal(kAppId);
+        QString replaced;
+        PortalKeyInjector keys(portal, {[&kept] { return kept; },
+                                        [&replaced](const QString& token) { replaced = token; },
+                                        {}});
+        keys.type(QStringLiteral("<<2>>"));
+        QTRY_VERIFY_WITH_TIMEOUT(!replaced.isEmpty(), 10000);
+        QCOMPARE(
+            qdbus_cast<QList<bool>>(rig.backend(QStringLiteral("Restored")).arguments().value(0)),
+            QList<bool>({false, true}));
+    }
+
     // Declined: nothing typed, said once, and later texts neither ask again nor type.
     void aDeclinedStartTypesNothingAndIsSaidOnce() {
         fixtures::PortalRig rig;
         QVERIFY(rig.start({{QStringLiteral("start_response"), 1}}));
-        PortalConnection portal(QStringLiteral("horchwerk"));
+        PortalConnection portal(kAppId);
         int declined = 0;
         PortalKeyInjector keys(portal, {{}, {}, [&declined] { ++declined; }});
         keys.type(QStringLiteral("<<3>>"));

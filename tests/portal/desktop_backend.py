@@ -6,7 +6,8 @@ python3-dbusmock template: the real xdg-desktop-portal talks to it as to a deskt
   remote_version  the RemoteDesktop interface version to offer
 Test methods on the mock interface: Press(id) activates a shortcut twice (a held key repeats)
 and deactivates it; Bound() lists "id=trigger" of the last binding; Keysyms() gives the keys
-typed, as pairs keysym, state; Starts() counts the Start calls.
+typed, as pairs keysym, state; Starts() counts the Start calls; Restored() tells for each
+SelectDevices whether the portal brought back a session from a restore token.
 """
 
 import time
@@ -30,6 +31,9 @@ def load(mock, parameters):
     mock.starts = 0
     mock.create_shortcuts_session = lambda args: create_shortcuts_session(mock, args)
     mock.bind_shortcuts = lambda args: bind_shortcuts(mock, args)
+    mock.select_devices = lambda args: select_devices(mock, args)
+    mock.start_session = lambda args: start_session(mock, args)
+    mock.restored = []
     mock.AddProperties(MAIN_IFACE, dbus.Dictionary({"version": dbus.UInt32(1)}, signature="sv"))
     mock.AddProperties(
         REMOTE_IFACE,
@@ -59,15 +63,8 @@ def load(mock, parameters):
                 "ua{sv}",
                 "ret = (dbus.UInt32(0), dbus.Dictionary({'session_handle': args[1]}, signature='sv'))",
             ),
-            ("SelectDevices", "oosa{sv}", "ua{sv}", "ret = (dbus.UInt32(0), dbus.Dictionary({}, signature='sv'))"),
-            (
-                "Start",
-                "oossa{sv}",
-                "ua{sv}",
-                "self.starts += 1; "
-                "ret = (dbus.UInt32(self.start_response), dbus.Dictionary("
-                "{'devices': dbus.UInt32(1)} if self.start_response == 0 else {}, signature='sv'))",
-            ),
+            ("SelectDevices", "oosa{sv}", "ua{sv}", "ret = self.select_devices(args)"),
+            ("Start", "oossa{sv}", "ua{sv}", "ret = self.start_session(args)"),
             (
                 "NotifyKeyboardKeysym",
                 "oa{sv}iu",
@@ -95,6 +92,30 @@ def bind_shortcuts(mock, args):
         for i, t in mock.bound
     ]
     return (dbus.UInt32(0), dbus.Dictionary({"shortcuts": dbus.Array(shortcuts, signature="(sa{sv})")}, signature="sv"))
+
+
+# Whether the portal handed back what an earlier Start let it keep (from a restore token).
+def select_devices(mock, args):
+    mock.restored.append("restore_data" in args[3])
+    return (dbus.UInt32(0), dbus.Dictionary({}, signature="sv"))
+
+
+# Granted: the keyboard, and data the portal keeps behind a restore token.
+def start_session(mock, args):
+    mock.starts += 1
+    if mock.start_response != 0:
+        return (dbus.UInt32(mock.start_response), dbus.Dictionary({}, signature="sv"))
+    results = {
+        "devices": dbus.UInt32(1),
+        "persist_mode": dbus.UInt32(2),
+        "restore_data": dbus.Struct(("horch-test", dbus.UInt32(1), dbus.String("keyboard", variant_level=1)), signature="suv"),
+    }
+    return (dbus.UInt32(0), dbus.Dictionary(results, signature="sv"))
+
+
+@dbus.service.method(MOCK_IFACE, in_signature="", out_signature="ab")
+def Restored(self):
+    return dbus.Array(self.restored, signature="b")
 
 
 @dbus.service.method(MOCK_IFACE, in_signature="s", out_signature="")

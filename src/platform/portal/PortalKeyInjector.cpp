@@ -147,6 +147,14 @@ void PortalKeyInjector::sendNext() {
     auto* watcher = new QDBusPendingCallWatcher(portal_.bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
+        // The desktop ended the session (the user took the permission back): the rest of this
+        // text is lost, and the next one asks again.
+        if (watcher->isError() && state_ == State::Granted) {
+            keys_.clear();
+            portal_.closeSession(session_);
+            session_.clear();
+            state_ = State::Idle;
+        }
         sendNext();
     });
 }

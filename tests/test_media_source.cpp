@@ -93,6 +93,39 @@ private slots:
         }
     }
 
+    // A lossy decoder with long memory rebuilds its state from the pre-roll only nearly, and on
+    // some passages slowly: seeks to many frames in a row all stay within the tolerance.
+    void denseSeeksStayWithinTolerance_data() {
+        QTest::addColumn<QString>("encode");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("Opus in WebM") << "-ar 48000 -c:a libopus -b:a 32k"
+                                      << ".webm";
+        QTest::newRow("Opus in Ogg") << "opusenc:"
+                                     << ".opus";
+    }
+    void denseSeeksStayWithinTolerance() {
+        QFETCH(QString, encode);
+        QFETCH(QString, extension);
+        const fixtures::Fixture fixture{"dense", encode, extension, 48000, false};
+        const QString path = fixtures::make(dir_, fixture, 14);
+        QVERIFY(!path.isEmpty());
+        const auto reference = fixtures::referenceDecode(path);
+        auto source = openMediaSource(path);
+        const qint64 window = 4000;
+        for (qint64 target = 0; target + window < qint64(reference.size()); target += 1997) {
+            source->seek(target);
+            SampleBlock block;
+            while (block.frames() < window && source->read(block)) {
+            }
+            QCOMPARE(block.start, target);
+            QVERIFY(block.frames() >= window);
+            const auto left = leftOf(block, window);
+            const double db =
+                fixtures::largestDifferenceDb(left.data(), reference.data() + target, window);
+            QVERIFY2(db <= -40, qPrintable(QString("target %1: %2 dB").arg(target).arg(db)));
+        }
+    }
+
     // From the start to the end in one go: the continuous decode, with no gap of silence that
     // it does not have.
     void readingThroughEqualsContinuousDecode_data() { fixtureRows(); }

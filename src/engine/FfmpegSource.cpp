@@ -23,6 +23,9 @@ namespace {
 
 constexpr double kPrerollSeconds = 0.3;
 constexpr double kSpeechPrerollSeconds = 1.5;
+// Opus carries its state (pitch, band energies, the speech layer's filters) across frames and
+// rebuilds it from some passages only after half a second or more; its decoder is fast.
+constexpr double kOpusPrerollSeconds = 1.0;
 // Packets read at the start without a single decoded frame before the file counts as broken.
 constexpr int kPacketsBeforeGivingUp = 64;
 // Chunks decoded at the start to learn the chunk grid where timestamps are rounded.
@@ -131,7 +134,8 @@ void FfmpegSource::calibrate() {
     const AVCodecID codec = stream->codecpar->codec_id;
     prerollSeconds_ = codec == AV_CODEC_ID_AMR_NB || codec == AV_CODEC_ID_AMR_WB
                           ? kSpeechPrerollSeconds
-                          : kPrerollSeconds;
+                      : codec == AV_CODEC_ID_OPUS ? kOpusPrerollSeconds
+                                                  : kPrerollSeconds;
     quantum_ = std::max<qint64>(1, av_rescale_q(1, tb, AVRational{1, sampleRate()}));
     AVPacket* packet = av_packet_alloc();
     std::vector<DecodedChunk> out;

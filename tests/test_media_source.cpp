@@ -168,6 +168,48 @@ private slots:
         }
     }
 
+    // Raw ADTS and AMR are measured from their frame headers; where the frames do not run
+    // cleanly to the end of the file the length is still that of a continuous decode.
+    void rawStreamsWithABrokenEndKeepTheirLength_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("cut");  // bytes taken off the end
+        QTest::addColumn<int>("junk"); // bytes of junk put on after that
+        QTest::newRow("ADTS, whole") << "aacAdts" << 0 << 0;
+        QTest::newRow("ADTS, last frame cut") << "aacAdts" << 40 << 0;
+        QTest::newRow("ADTS, junk after") << "aacAdts" << 0 << 300;
+        QTest::newRow("AMR, last frame cut") << "amrNb" << 5 << 0;
+        QTest::newRow("AMR, junk after") << "amrNb" << 0 << 300;
+    }
+    void rawStreamsWithABrokenEndKeepTheirLength() {
+        QFETCH(QString, family);
+        QFETCH(int, cut);
+        QFETCH(int, junk);
+        const auto& families = fixtures::familyFixtures();
+        const auto fixture = *std::find_if(families.begin(), families.end(),
+                                           [&](const auto& f) { return f.name == family; });
+        const QString made = fixtures::make(dir_, fixture);
+        const QString path =
+            dir_.filePath(QString("broken-%1-%2").arg(cut).arg(junk) + fixture.extension);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(made, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() - cut));
+        file.seek(file.size());
+        file.write(QByteArray(junk, '\x5a'));
+        file.close();
+        const auto reference = fixtures::referenceDecode(path);
+        auto source = openMediaSource(path);
+        QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+        source->seek(source->lengthFrames() / 2);
+        SampleBlock block;
+        QVERIFY(source->read(block));
+        const auto left = leftOf(block, block.frames());
+        QVERIFY(fixtures::largestDifferenceDb(left.data(),
+                                              reference.data() + source->lengthFrames() / 2,
+                                              size_t(block.frames())) <= -40);
+    }
+
     void seekToTheEndReadsNothing() {
         const QString path = fixtures::make(dir_, fixtures::standardFixtures()[3]);
         auto source = openMediaSource(path);

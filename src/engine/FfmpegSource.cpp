@@ -4,6 +4,7 @@
 #include "FfmpegSource.h"
 
 #include "Player.h"
+#include "RawFrameWalk.h"
 
 #include <QFile>
 
@@ -81,7 +82,8 @@ FfmpegSource::FfmpegSource(const QString& path) {
         setDecoder(std::make_unique<FrameDecoder>(stream->codecpar, stream->time_base.num,
                                                   stream->time_base.den));
         calibrate();
-        setLength(measureLength());
+        if (!walkFrames(path))
+            setLength(measureLength());
     } catch (...) {
         avformat_close_input(&format_);
         throw;
@@ -202,6 +204,35 @@ qint64 FfmpegSource::measureLength() {
     if (stated > 0) // the end could not be reached in bounded time: the container's word
         return stated;
     throw PlayerError("The audio in this file cannot be decoded.");
+}
+
+// Raw ADTS and AMR state no length and have no index: counting their frames from the headers
+// gives the length without decoding the end, and handing the frame places to the reader lets a
+// seek go straight there instead of reading every packet before it.
+bool FfmpegSource::walkFrames(const QString& path) {
+    AVStream* stream = format_->streams[stream_];
+    const QByteArray demuxer(format_->iformat->name);
+    const AVCodecID codec = stream->codecpar->codec_id;
+    RawFrameWalk::Kind kind;
+    if (demuxer == "aac" && codec == AV_CODEC_ID_AAC)
+        kind = RawFrameWalk::Kind::Adts;
+    else if (demuxer.startsWith("amr") && codec == AV_CODEC_ID_AMR_NB)
+        kind = RawFrameWalk::Kind::AmrNb;
+    else if (demuxer.startsWith("amr") && codec == AV_CODEC_ID_AMR_WB)
+        kind = RawFrameWalk::Kind::AmrWb;
+    else
+        return false;
+    RawFrameWalk walk;
+    // A decoder that doubles the rate (AAC with spectral band replication) is measured instead.
+    if (!walk.walk(path, kind) || walk.sampleRate() != sampleRate() || origin_ != 0)
+        return false;
+    const AVRational rate{1, sampleRate()};
+    for (const auto& mark : walk.marks())
+        av_add_index_entry(stream, mark.pos,
+                           firstPacketPts_ + av_rescale_q(mark.sample, rate, stream->time_base), 0,
+                           0, AVINDEX_KEYFRAME);
+    setLength(walk.totalSamples());
+    return true;
 }
 
 void FfmpegSource::rewindPackets(qint64 frame) {

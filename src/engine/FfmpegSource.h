@@ -31,6 +31,7 @@ private:
     void calibrate();
     qint64 statedFrames() const;
     qint64 measureLength();
+    bool walkFrames(const QString& path);
 
     AVFormatContext* format_ = nullptr;
     int stream_ = -1;

@@ -3,6 +3,7 @@
 // snapped to the grid the decoder's chunks lie on.
 #include "FfmpegSource.h"
 
+#include "Mp4EditList.h"
 #include "Player.h"
 #include "RawFrameWalk.h"
 
@@ -54,16 +55,18 @@ FfmpegSource::FfmpegSource(const QString& path) {
     format_ = avformat_alloc_context();
     if (!format_)
         throw PlayerError("The file could not be read as audio.");
-    format_->interrupt_callback = AVIOInterruptCB{stopLongRead, this};
     // MP4's full edit-list handling rebuilds the whole sample index at open, 25 ms for an hour of
     // AAC; for the single edit that phones and encoders write (the priming) the simple handling
-    // gives the same decode. Other readers leave the option unused.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "advanced_editlist", "0", 0);
-    const int opened = avformat_open_input(&format_, name.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
+    // gives the same decode. A film cut by several edits is opened again with the full handling,
+    // which alone leaves the cut parts out. Other readers leave the option unused.
+    if (!openInput(name, false))
         throw PlayerError("The file could not be read as audio.");
+    if (QByteArray(format_->iformat->name).startsWith("mov") && hasSeveralEdits(path)) {
+        avformat_close_input(&format_);
+        format_ = avformat_alloc_context();
+        if (!format_ || !openInput(name, true))
+            throw PlayerError("The file could not be read as audio.");
+    }
     readStart_ = format_->pb ? format_->pb->bytes_read : 0;
     if (avformat_find_stream_info(format_, nullptr) < 0) {
         avformat_close_input(&format_);
@@ -89,6 +92,15 @@ FfmpegSource::FfmpegSource(const QString& path) {
         throw;
     }
     seek(0);
+}
+
+bool FfmpegSource::openInput(const QByteArray& name, bool allEdits) {
+    format_->interrupt_callback = AVIOInterruptCB{stopLongRead, this};
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "advanced_editlist", allEdits ? "1" : "0", 0);
+    const int opened = avformat_open_input(&format_, name.constData(), nullptr, &options);
+    av_dict_free(&options);
+    return opened >= 0;
 }
 
 FfmpegSource::~FfmpegSource() {

@@ -26,6 +26,8 @@ protected:
 
 private:
     static int stopLongRead(void* opaque);
+    // Opens the file into format_ (freed by libavformat on failure); true on success.
+    bool openInput(const QByteArray& name, bool allEdits);
     qint64 toStreamTime(qint64 frames) const;
     void seekStream(qint64 frames);
     void calibrate();

@@ -3,6 +3,7 @@
 // snapped to the grid the decoder's chunks lie on.
 #include "FfmpegSource.h"
 
+#include "Mp3FrameIndex.h"
 #include "Mp4EditList.h"
 #include "Player.h"
 #include "RawFrameWalk.h"
@@ -225,6 +226,10 @@ bool FfmpegSource::walkFrames(const QString& path) {
     AVStream* stream = format_->streams[stream_];
     const QByteArray demuxer(format_->iformat->name);
     const AVCodecID codec = stream->codecpar->codec_id;
+    if (demuxer == "mp3") {
+        indexMp3Frames(path);
+        return false;
+    }
     RawFrameWalk::Kind kind;
     if (demuxer == "aac" && codec == AV_CODEC_ID_AAC)
         kind = RawFrameWalk::Kind::Adts;
@@ -245,6 +250,22 @@ bool FfmpegSource::walkFrames(const QString& path) {
                            0, AVINDEX_KEYFRAME);
     setLength(walk.totalSamples());
     return true;
+}
+
+// libavformat's MP3 reader finds a place by reading every packet before it; our frame index
+// hands it the frames' places, so measuring the end and every seek go straight there.
+void FfmpegSource::indexMp3Frames(const QString& path) {
+    Mp3FrameIndex index;
+    if (!index.build(path) || index.sampleRate() != sampleRate())
+        return;
+    AVStream* stream = format_->streams[stream_];
+    const AVRational rate{1, sampleRate()};
+    const int step = std::max(1, sampleRate() / 4 / std::max(1, index.samplesPerFrame()));
+    for (int i = 0; i < index.frameCount(); i += step)
+        av_add_index_entry(stream, index.frameOffset(i),
+                           firstPacketPts_ + av_rescale_q(qint64(i) * index.samplesPerFrame(), rate,
+                                                          stream->time_base),
+                           0, 0, AVINDEX_KEYFRAME);
 }
 
 void FfmpegSource::rewindPackets(qint64 frame) {

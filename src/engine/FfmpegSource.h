@@ -34,6 +34,7 @@ private:
     qint64 statedFrames() const;
     qint64 measureLength();
     bool walkFrames(const QString& path);
+    void indexMp3Frames(const QString& path);
 
     AVFormatContext* format_ = nullptr;
     int stream_ = -1;

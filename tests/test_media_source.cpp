@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <QtEndian>
 
 using namespace audio;
 
@@ -42,6 +43,44 @@ void appendFile(const QString& to, const QString& from) {
     QFile out(to), in(from);
     QVERIFY(out.open(QIODevice::Append) && in.open(QIODevice::ReadOnly));
     out.write(in.readAll());
+}
+
+// Gives the file's only edit list (an M4A as ffmpeg writes it, the index at the end) a second
+// entry: the first second of the media, then the fourth. Only the boxes around the list grow.
+bool cutIntoTwoEdits(const QString& path, int rate) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = file.readAll();
+    const auto be32 = [&](qsizetype at) {
+        return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(data.constData() + at));
+    };
+    const auto put32 = [&](qsizetype at, quint32 value) {
+        qToBigEndian(value, reinterpret_cast<uchar*>(data.data() + at));
+    };
+    const qsizetype moov = data.lastIndexOf("moov") - 4;
+    const qsizetype mvhd = data.indexOf("mvhd", moov) - 4;
+    const qsizetype elst = data.indexOf("elst", moov) - 4;
+    const qsizetype trak = data.lastIndexOf("trak", elst) - 4;
+    const qsizetype edts = data.lastIndexOf("edts", elst) - 4;
+    if (moov < 0 || mvhd < 0 || elst < 0 || trak < 0 || edts < 0 || data[elst + 8] != 0 ||
+        be32(elst + 12) != 1)
+        return false;
+    const quint32 movieScale = be32(mvhd + 20);
+    const quint32 priming = be32(elst + 20);
+    QByteArray entries(24, 0);
+    for (int i = 0; i < 2; ++i) {
+        qToBigEndian(movieScale, reinterpret_cast<uchar*>(entries.data() + i * 12));
+        qToBigEndian(quint32(priming + i * 3 * rate),
+                     reinterpret_cast<uchar*>(entries.data() + i * 12 + 4));
+        qToBigEndian(quint32(0x00010000), reinterpret_cast<uchar*>(entries.data() + i * 12 + 8));
+    }
+    data.replace(elst + 16, 12, entries);
+    put32(elst + 12, 2);
+    for (qsizetype box : {moov, trak, edts, elst})
+        put32(box, be32(box) + 12);
+    file.seek(0);
+    return file.write(data) == data.size();
 }
 
 } // namespace
@@ -93,6 +132,39 @@ private slots:
         }
     }
 
+    // A lossy decoder with long memory rebuilds its state from the pre-roll only nearly, and on
+    // some passages slowly: seeks to many frames in a row all stay within the tolerance.
+    void denseSeeksStayWithinTolerance_data() {
+        QTest::addColumn<QString>("encode");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("Opus in WebM") << "-ar 48000 -c:a libopus -b:a 32k"
+                                      << ".webm";
+        QTest::newRow("Opus in Ogg") << "opusenc:"
+                                     << ".opus";
+    }
+    void denseSeeksStayWithinTolerance() {
+        QFETCH(QString, encode);
+        QFETCH(QString, extension);
+        const fixtures::Fixture fixture{"dense", encode, extension, 48000, false};
+        const QString path = fixtures::make(dir_, fixture, 14);
+        QVERIFY(!path.isEmpty());
+        const auto reference = fixtures::referenceDecode(path);
+        auto source = openMediaSource(path);
+        const qint64 window = 4000;
+        for (qint64 target = 0; target + window < qint64(reference.size()); target += 1997) {
+            source->seek(target);
+            SampleBlock block;
+            while (block.frames() < window && source->read(block)) {
+            }
+            QCOMPARE(block.start, target);
+            QVERIFY(block.frames() >= window);
+            const auto left = leftOf(block, window);
+            const double db =
+                fixtures::largestDifferenceDb(left.data(), reference.data() + target, window);
+            QVERIFY2(db <= -40, qPrintable(QString("target %1: %2 dB").arg(target).arg(db)));
+        }
+    }
+
     // From the start to the end in one go: the continuous decode, with no gap of silence that
     // it does not have.
     void readingThroughEqualsContinuousDecode_data() { fixtureRows(); }
@@ -133,6 +205,67 @@ private slots:
             QVERIFY(std::isinf(
                 fixtures::largestDifferenceDb(left.data(), reference.data() + target, 2000)));
         }
+    }
+
+    // Raw ADTS and AMR are measured from their frame headers; where the frames do not run
+    // cleanly to the end of the file the length is still that of a continuous decode.
+    void rawStreamsWithABrokenEndKeepTheirLength_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("cut");  // bytes taken off the end
+        QTest::addColumn<int>("junk"); // bytes of junk put on after that
+        QTest::newRow("ADTS, whole") << "aacAdts" << 0 << 0;
+        QTest::newRow("ADTS, last frame cut") << "aacAdts" << 40 << 0;
+        QTest::newRow("ADTS, junk after") << "aacAdts" << 0 << 300;
+        QTest::newRow("AMR, last frame cut") << "amrNb" << 5 << 0;
+        QTest::newRow("AMR, junk after") << "amrNb" << 0 << 300;
+    }
+    void rawStreamsWithABrokenEndKeepTheirLength() {
+        QFETCH(QString, family);
+        QFETCH(int, cut);
+        QFETCH(int, junk);
+        const auto& families = fixtures::familyFixtures();
+        const auto fixture = *std::find_if(families.begin(), families.end(),
+                                           [&](const auto& f) { return f.name == family; });
+        const QString made = fixtures::make(dir_, fixture);
+        const QString path =
+            dir_.filePath(QString("broken-%1-%2").arg(cut).arg(junk) + fixture.extension);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(made, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() - cut));
+        file.seek(file.size());
+        file.write(QByteArray(junk, '\x5a'));
+        file.close();
+        const auto reference = fixtures::referenceDecode(path);
+        auto source = openMediaSource(path);
+        QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+        source->seek(source->lengthFrames() / 2);
+        SampleBlock block;
+        QVERIFY(source->read(block));
+        const auto left = leftOf(block, block.frames());
+        QVERIFY(fixtures::largestDifferenceDb(left.data(),
+                                              reference.data() + source->lengthFrames() / 2,
+                                              size_t(block.frames())) <= -40);
+    }
+
+    // A film cut by several edits plays only what its edits keep, as a continuous decode does.
+    void aFileCutBySeveralEditsPlaysOnlyItsEdits() {
+        const fixtures::Fixture fixture{"edits", "-ar 44100 -c:a aac -aac_pns 0 -b:a 64k", ".m4a",
+                                        44100, true};
+        const QString path = fixtures::make(dir_, fixture, 6);
+        QVERIFY(cutIntoTwoEdits(path, fixture.rate));
+        const auto reference = fixtures::referenceDecode(path);
+        QVERIFY(reference.size() < 3 * 44100);
+        auto source = openMediaSource(path);
+        QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+        SampleBlock all;
+        while (source->read(all)) {
+        }
+        QCOMPARE(all.frames(), qint64(reference.size()));
+        const auto left = leftOf(all, all.frames());
+        QVERIFY(fixtures::largestDifferenceDb(left.data(), reference.data(), reference.size()) <=
+                -40);
     }
 
     void seekToTheEndReadsNothing() {

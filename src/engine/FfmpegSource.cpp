@@ -3,7 +3,10 @@
 // snapped to the grid the decoder's chunks lie on.
 #include "FfmpegSource.h"
 
+#include "Mp3FrameIndex.h"
+#include "Mp4EditList.h"
 #include "Player.h"
+#include "RawFrameWalk.h"
 
 #include <QFile>
 
@@ -23,6 +26,9 @@ namespace {
 
 constexpr double kPrerollSeconds = 0.3;
 constexpr double kSpeechPrerollSeconds = 1.5;
+// Opus carries its state (pitch, band energies, the speech layer's filters) across frames and
+// rebuilds it from some passages only after half a second or more; its decoder is fast.
+constexpr double kOpusPrerollSeconds = 1.0;
 // Packets read at the start without a single decoded frame before the file counts as broken.
 constexpr int kPacketsBeforeGivingUp = 64;
 // Chunks decoded at the start to learn the chunk grid where timestamps are rounded.
@@ -50,16 +56,18 @@ FfmpegSource::FfmpegSource(const QString& path) {
     format_ = avformat_alloc_context();
     if (!format_)
         throw PlayerError("The file could not be read as audio.");
-    format_->interrupt_callback = AVIOInterruptCB{stopLongRead, this};
     // MP4's full edit-list handling rebuilds the whole sample index at open, 25 ms for an hour of
     // AAC; for the single edit that phones and encoders write (the priming) the simple handling
-    // gives the same decode. Other readers leave the option unused.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "advanced_editlist", "0", 0);
-    const int opened = avformat_open_input(&format_, name.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
+    // gives the same decode. A film cut by several edits is opened again with the full handling,
+    // which alone leaves the cut parts out. Other readers leave the option unused.
+    if (!openInput(name, false))
         throw PlayerError("The file could not be read as audio.");
+    if (QByteArray(format_->iformat->name).startsWith("mov") && hasSeveralEdits(path)) {
+        avformat_close_input(&format_);
+        format_ = avformat_alloc_context();
+        if (!format_ || !openInput(name, true))
+            throw PlayerError("The file could not be read as audio.");
+    }
     readStart_ = format_->pb ? format_->pb->bytes_read : 0;
     if (avformat_find_stream_info(format_, nullptr) < 0) {
         avformat_close_input(&format_);
@@ -78,12 +86,22 @@ FfmpegSource::FfmpegSource(const QString& path) {
         setDecoder(std::make_unique<FrameDecoder>(stream->codecpar, stream->time_base.num,
                                                   stream->time_base.den));
         calibrate();
-        setLength(measureLength());
+        if (!walkFrames(path))
+            setLength(measureLength());
     } catch (...) {
         avformat_close_input(&format_);
         throw;
     }
     seek(0);
+}
+
+bool FfmpegSource::openInput(const QByteArray& name, bool allEdits) {
+    format_->interrupt_callback = AVIOInterruptCB{stopLongRead, this};
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "advanced_editlist", allEdits ? "1" : "0", 0);
+    const int opened = avformat_open_input(&format_, name.constData(), nullptr, &options);
+    av_dict_free(&options);
+    return opened >= 0;
 }
 
 FfmpegSource::~FfmpegSource() {
@@ -131,7 +149,8 @@ void FfmpegSource::calibrate() {
     const AVCodecID codec = stream->codecpar->codec_id;
     prerollSeconds_ = codec == AV_CODEC_ID_AMR_NB || codec == AV_CODEC_ID_AMR_WB
                           ? kSpeechPrerollSeconds
-                          : kPrerollSeconds;
+                      : codec == AV_CODEC_ID_OPUS ? kOpusPrerollSeconds
+                                                  : kPrerollSeconds;
     quantum_ = std::max<qint64>(1, av_rescale_q(1, tb, AVRational{1, sampleRate()}));
     AVPacket* packet = av_packet_alloc();
     std::vector<DecodedChunk> out;
@@ -198,6 +217,55 @@ qint64 FfmpegSource::measureLength() {
     if (stated > 0) // the end could not be reached in bounded time: the container's word
         return stated;
     throw PlayerError("The audio in this file cannot be decoded.");
+}
+
+// Raw ADTS and AMR state no length and have no index: counting their frames from the headers
+// gives the length without decoding the end, and handing the frame places to the reader lets a
+// seek go straight there instead of reading every packet before it.
+bool FfmpegSource::walkFrames(const QString& path) {
+    AVStream* stream = format_->streams[stream_];
+    const QByteArray demuxer(format_->iformat->name);
+    const AVCodecID codec = stream->codecpar->codec_id;
+    if (demuxer == "mp3") {
+        indexMp3Frames(path);
+        return false;
+    }
+    RawFrameWalk::Kind kind;
+    if (demuxer == "aac" && codec == AV_CODEC_ID_AAC)
+        kind = RawFrameWalk::Kind::Adts;
+    else if (demuxer.startsWith("amr") && codec == AV_CODEC_ID_AMR_NB)
+        kind = RawFrameWalk::Kind::AmrNb;
+    else if (demuxer.startsWith("amr") && codec == AV_CODEC_ID_AMR_WB)
+        kind = RawFrameWalk::Kind::AmrWb;
+    else
+        return false;
+    RawFrameWalk walk;
+    // A decoder that doubles the rate (AAC with spectral band replication) is measured instead.
+    if (!walk.walk(path, kind) || walk.sampleRate() != sampleRate() || origin_ != 0)
+        return false;
+    const AVRational rate{1, sampleRate()};
+    for (const auto& mark : walk.marks())
+        av_add_index_entry(stream, mark.pos,
+                           firstPacketPts_ + av_rescale_q(mark.sample, rate, stream->time_base), 0,
+                           0, AVINDEX_KEYFRAME);
+    setLength(walk.totalSamples());
+    return true;
+}
+
+// libavformat's MP3 reader finds a place by reading every packet before it; our frame index
+// hands it the frames' places, so measuring the end and every seek go straight there.
+void FfmpegSource::indexMp3Frames(const QString& path) {
+    Mp3FrameIndex index;
+    if (!index.build(path) || index.sampleRate() != sampleRate())
+        return;
+    AVStream* stream = format_->streams[stream_];
+    const AVRational rate{1, sampleRate()};
+    const int step = std::max(1, sampleRate() / 4 / std::max(1, index.samplesPerFrame()));
+    for (int i = 0; i < index.frameCount(); i += step)
+        av_add_index_entry(stream, index.frameOffset(i),
+                           firstPacketPts_ + av_rescale_q(qint64(i) * index.samplesPerFrame(), rate,
+                                                          stream->time_base),
+                           0, 0, AVINDEX_KEYFRAME);
 }
 
 void FfmpegSource::rewindPackets(qint64 frame) {

@@ -26,11 +26,15 @@ protected:
 
 private:
     static int stopLongRead(void* opaque);
+    // Opens the file into format_ (freed by libavformat on failure); true on success.
+    bool openInput(const QByteArray& name, bool allEdits);
     qint64 toStreamTime(qint64 frames) const;
     void seekStream(qint64 frames);
     void calibrate();
     qint64 statedFrames() const;
     qint64 measureLength();
+    bool walkFrames(const QString& path);
+    void indexMp3Frames(const QString& path);
 
     AVFormatContext* format_ = nullptr;
     int stream_ = -1;

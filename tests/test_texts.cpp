@@ -95,7 +95,6 @@ const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
                                       &Texte::txt_Update_neue_Version_vorhanden,
                                       &Texte::txt_Meldung_Dateiart_nicht_abspielbar,
                                       &Texte::txt_Meldung_nur_bis_Sekunde,
-                                      // Keys and typing on Wayland desktops.
                                       &Texte::txt_Meldung_Verweis_nicht_tippbar,
                                       &Texte::txt_Tasten_Weg_X11,
                                       &Texte::txt_Tasten_Weg_Portale,

@@ -117,14 +117,9 @@ private slots:
 
         const qint64 frames = qint64(recorded.size() / 2);
         const qint64 rate = 44100;
-        qint64 loud = 0;
-        while (loud < frames && fixtures::rms(recorded, loud, loud + 441) < 1e-3)
-            loud += 441;
+        const qint64 loud = fixtures::startOfSound(recorded);
         QVERIFY2(loud < frames, "F4 played nothing");
-        qint64 end = loud;
-        for (qint64 at = loud; at + 441 <= frames; at += 441)
-            if (fixtures::rms(recorded, at, at + 441) > 1e-4)
-                end = at + 441;
+        const qint64 end = fixtures::endOfSound(recorded, loud);
         const double played = double(end - loud) / rate;
         QVERIFY2(played > 0.3 && played < 2.2, qPrintable(QString::number(played)));
         QVERIFY(frames - end > rate / 3); // silent after F3

@@ -17,17 +17,6 @@ const QPoint kPlayButton(162 + 15, kMenuBar + 124 + 15);
 const QPoint kPauseButton(202 + 15, kMenuBar + 124 + 15);
 const QSize kCompactWindow(402, kMenuBar + 209 + 20);
 
-// Where the sound of a recording ends: the first frame after its last window of 10 ms that is not
-// silent. A busy machine may drop a few milliseconds while playing; only the end counts here.
-qint64 endOfSound(const std::vector<float>& recorded, qint64 from) {
-    const qint64 frames = qint64(recorded.size() / 2);
-    qint64 end = from;
-    for (qint64 at = from; at + 441 <= frames; at += 441)
-        if (fixtures::rms(recorded, at, at + 441) > 1e-4)
-            end = at + 441;
-    return end;
-}
-
 } // namespace
 
 class WindowEndToEndTest : public QObject {
@@ -61,7 +50,7 @@ private slots:
         // Up to the 1.5 s between the clicks played from the start of the file (a busy machine
         // starts it late), then silence to the end.
         const qint64 rate = 44100;
-        const qint64 end = endOfSound(recorded, at);
+        const qint64 end = fixtures::endOfSound(recorded, at);
         const double playedSeconds = double(end - at) / rate;
         QVERIFY2(playedSeconds > 0.3 && playedSeconds < 2.2,
                  qPrintable(QString::number(playedSeconds)));
@@ -106,11 +95,9 @@ private slots:
         const qint64 frames = qint64(recorded.size() / 2);
         const qint64 rate = 44100;
         // Sound after F4, silence from shortly after F3 to the end.
-        qint64 loud = 0;
-        while (loud < frames && fixtures::rms(recorded, loud, loud + 441) < 1e-3)
-            loud += 441;
+        const qint64 loud = fixtures::startOfSound(recorded);
         QVERIFY2(loud < frames, "F4 played nothing");
-        const qint64 end = endOfSound(recorded, loud);
+        const qint64 end = fixtures::endOfSound(recorded, loud);
         const double played = double(end - loud) / rate;
         QVERIFY2(played > 0.3 && played < 2.2, qPrintable(QString::number(played)));
         QVERIFY(fixtures::rms(recorded, end, frames) < 1e-4);

@@ -2,6 +2,7 @@
 // the monitor runs on when a stream starts.
 #include "SinkRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,6 +57,27 @@ double rms(const std::vector<float>& recorded, qint64 from, qint64 to) {
     for (qint64 i = from; i < to; ++i)
         sum += double(recorded[size_t(i) * 2]) * recorded[size_t(i) * 2];
     return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+namespace {
+constexpr qint64 kWindow = 441; // 10 ms at 44.1 kHz
+}
+
+qint64 startOfSound(const std::vector<float>& recorded, qint64 from) {
+    const qint64 frames = qint64(recorded.size() / 2);
+    qint64 at = from;
+    while (at < frames && rms(recorded, at, std::min(at + kWindow, frames)) < 1e-3)
+        at += kWindow;
+    return std::min(at, frames);
+}
+
+qint64 endOfSound(const std::vector<float>& recorded, qint64 from) {
+    const qint64 frames = qint64(recorded.size() / 2);
+    qint64 end = from;
+    for (qint64 at = from; at + kWindow <= frames; at += kWindow)
+        if (rms(recorded, at, at + kWindow) > 1e-4)
+            end = at + kWindow;
+    return end;
 }
 
 } // namespace fixtures

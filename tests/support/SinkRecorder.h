@@ -28,4 +28,10 @@ qint64 findInRecording(const std::vector<float>& recorded, const std::vector<flo
 // Root mean square of the left channel over [from, to) frames.
 double rms(const std::vector<float>& recorded, qint64 from, qint64 to);
 
+// The first 10 ms window from `from` on that is clearly loud; the recording's end when none is.
+qint64 startOfSound(const std::vector<float>& recorded, qint64 from = 0);
+// Where the sound ends: the first frame after its last window of 10 ms that is not silent. A busy
+// machine may drop a few milliseconds while playing; only the end counts for this.
+qint64 endOfSound(const std::vector<float>& recorded, qint64 from);
+
 } // namespace fixtures

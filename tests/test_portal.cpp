@@ -41,12 +41,21 @@ private slots:
             QSKIP("needs xdg-desktop-portal, python3-dbusmock and the test bus (scripts/testenv)");
     }
 
+    void bindsTheFourAndReportsTheDesktopsChoice_data() {
+        QTest::addColumn<bool>("bindLists");
+        QTest::newRow("in the binding's answer") << true;
+        QTest::newRow("from the desktop's list") << false;
+    }
+
     // The desktop binds what was asked for, except where the user chose another key; a command
-    // without a key is bound without a preferred trigger and reaches no key.
+    // without a key is bound without a preferred trigger and reaches no key. A key the user
+    // changes later in the desktop's settings is reported again.
     void bindsTheFourAndReportsTheDesktopsChoice() {
+        QFETCH(bool, bindLists);
         fixtures::PortalRig rig;
         QVERIFY(rig.start({{QStringLiteral("triggers"),
-                            QVariantMap{{QStringLiteral("play"), QStringLiteral("CTRL+F9")}}}}));
+                            QVariantMap{{QStringLiteral("play"), QStringLiteral("CTRL+F9")}}},
+                           {QStringLiteral("bind_lists"), bindLists}}));
         PortalConnection portal(kAppId);
         PortalHotkeyService service(portal);
         QVERIFY(service.available());
@@ -60,6 +69,18 @@ private slots:
         QCOMPARE(triggers, expected);
         QCOMPARE(rig.backend(QStringLiteral("Bound")).arguments().value(0).toStringList(),
                  QStringList({"rewind=F2", "play=CTRL+F9", "pause=", "reference=F5"}));
+
+        rig.backend(QStringLiteral("Change"), {QStringLiteral("rewind"), QStringLiteral("F7")});
+        QVERIFY(bound.wait(5000));
+        QCOMPARE(bound.last().first().value<HotkeyService::Triggers>(),
+                 HotkeyService::Triggers({{175, QStringLiteral("F7")},
+                                          {176, QStringLiteral("CTRL+F9")},
+                                          {178, QStringLiteral("F5")}}));
+        rig.backend(QStringLiteral("Change"), {QStringLiteral("play"), QString()});
+        QVERIFY(bound.wait(5000));
+        QCOMPARE(
+            bound.last().first().value<HotkeyService::Triggers>(),
+            HotkeyService::Triggers({{175, QStringLiteral("F7")}, {178, QStringLiteral("F5")}}));
     }
 
     // A held key repeats its activation; the command runs once per press. Binding again opens a

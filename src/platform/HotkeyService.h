@@ -28,7 +28,8 @@ public:
     virtual bool available() const = 0;
     // Replaces every earlier binding by these. The answer is one bound() signal: before this
     // returns where the service decides by itself (X11), later where the desktop asks the user
-    // and may choose other keys. A key that another program holds, or that an earlier request in
+    // and may choose other keys; such a desktop sends bound() again when the user changes a key in
+    // its settings. A key that another program holds, or that an earlier request in
     // the list got, is not received. An unavailable service answers that nothing is bound.
     virtual void bind(const std::vector<HotkeyRequest>& requests) = 0;
 

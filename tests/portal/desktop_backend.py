@@ -4,8 +4,10 @@ python3-dbusmock template: the real xdg-desktop-portal talks to it as to a deskt
   triggers        {shortcut id: trigger}, what the "user" chose instead of the preferred one
   start_response  the answer to RemoteDesktop.Start: 0 granted, 1 declined
   remote_version  the RemoteDesktop interface version to offer
+  bind_lists      false: BindShortcuts answers without the shortcuts, which ListShortcuts gives
 Test methods on the mock interface: Press(id) activates a shortcut twice (a held key repeats)
-and deactivates it; Bound() lists "id=trigger" of the last binding; Keysyms() gives the keys
+and deactivates it; Bound() lists "id=trigger" of the last binding; Change(id, trigger) is the
+user giving a shortcut another key in the desktop's settings; Keysyms() gives the keys
 typed, as pairs keysym, state; Starts() counts the Start calls; Restored() tells for each
 SelectDevices whether the portal brought back a session from a restore token.
 """
@@ -25,12 +27,17 @@ SYSTEM_BUS = False
 def load(mock, parameters):
     mock.triggers = dict(parameters.get("triggers", {}))
     mock.start_response = int(parameters.get("start_response", 0))
+    mock.bind_lists = bool(parameters.get("bind_lists", True))
     mock.sessions = []
     mock.bound = []
     mock.keysyms = []
     mock.starts = 0
     mock.create_shortcuts_session = lambda args: create_shortcuts_session(mock, args)
     mock.bind_shortcuts = lambda args: bind_shortcuts(mock, args)
+    mock.list_shortcuts = lambda args: (
+        dbus.UInt32(0),
+        dbus.Dictionary({"shortcuts": shortcut_list(mock.bound)}, signature="sv"),
+    )
     mock.select_devices = lambda args: select_devices(mock, args)
     mock.start_session = lambda args: start_session(mock, args)
     mock.restored = []
@@ -51,7 +58,7 @@ def load(mock, parameters):
             # The shortcuts go back in the result too: portal 1.16 reads them from there.
             ("CreateSession", "oosa{sv}", "ua{sv}", "ret = self.create_shortcuts_session(args)"),
             ("BindShortcuts", "ooa(sa{sv})sa{sv}", "ua{sv}", "ret = self.bind_shortcuts(args)"),
-            ("ListShortcuts", "oo", "ua{sv}", "ret = (dbus.UInt32(0), dbus.Dictionary({}, signature='sv'))"),
+            ("ListShortcuts", "oo", "ua{sv}", "ret = self.list_shortcuts(args)"),
         ],
     )
     mock.AddMethods(
@@ -87,11 +94,16 @@ def create_shortcuts_session(mock, args):
 # The user's choice where the parameters name one, else the preferred trigger.
 def bind_shortcuts(mock, args):
     mock.bound = [(str(i), str(mock.triggers.get(str(i), p.get("preferred_trigger", "")))) for i, p in args[2]]
+    results = {"shortcuts": shortcut_list(mock.bound)} if mock.bind_lists else {}
+    return (dbus.UInt32(0), dbus.Dictionary(results, signature="sv"))
+
+
+def shortcut_list(bound):
     shortcuts = [
         (dbus.String(i), dbus.Dictionary({"description": dbus.String(""), "trigger_description": dbus.String(t)}, signature="sv"))
-        for i, t in mock.bound
+        for i, t in bound
     ]
-    return (dbus.UInt32(0), dbus.Dictionary({"shortcuts": dbus.Array(shortcuts, signature="(sa{sv})")}, signature="sv"))
+    return dbus.Array(shortcuts, signature="(sa{sv})")
 
 
 # Whether the portal handed back what an earlier Start let it keep (from a restore token).
@@ -134,6 +146,13 @@ def Press(self, shortcut_id):
         "osta{sv}",
         [self.sessions[-1], shortcut_id, dbus.UInt64(int(time.time() * 1e6)), dbus.Dictionary({}, signature="sv")],
     )
+
+
+# The signal names only the shortcut that changed, as a desktop may.
+@dbus.service.method(MOCK_IFACE, in_signature="ss", out_signature="")
+def Change(self, shortcut_id, trigger):
+    self.bound = [(i, trigger if i == shortcut_id else t) for i, t in self.bound]
+    self.EmitSignal(MAIN_IFACE, "ShortcutsChanged", "oa(sa{sv})", [self.sessions[-1], shortcut_list([(shortcut_id, trigger)])])
 
 
 @dbus.service.method(MOCK_IFACE, in_signature="", out_signature="as")

@@ -20,6 +20,9 @@ PortalHotkeyService::PortalHotkeyService(PortalConnection& portal, QObject* pare
                           QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
     portal_.bus().connect(PortalConnection::kService, PortalConnection::kPath, kInterface,
                           QStringLiteral("Deactivated"), this, SLOT(onDeactivated(QDBusMessage)));
+    portal_.bus().connect(PortalConnection::kService, PortalConnection::kPath, kInterface,
+                          QStringLiteral("ShortcutsChanged"), this,
+                          SLOT(onShortcutsChanged(QDBusMessage)));
 }
 
 PortalHotkeyService::~PortalHotkeyService() {
@@ -46,6 +49,7 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
     session_.clear();
     held_.clear();
     identifiers_.clear();
+    triggers_.clear();
     if (!available_) {
         emit bound({});
         return;
@@ -82,22 +86,46 @@ void PortalHotkeyService::bindShortcuts(int generation, const PortalShortcuts& s
                             emit bound({});
                             return;
                         }
+                        if (results.contains(QStringLiteral("shortcuts")))
+                            report(results);
+                        else
+                            listShortcuts(generation);
+                    });
+}
+
+// A desktop whose binding answer names no shortcuts is asked for the list.
+void PortalHotkeyService::listShortcuts(int generation) {
+    const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_))};
+    portal_.request(kInterface, QStringLiteral("ListShortcuts"), arguments, {},
+                    [this, generation](uint response, const QVariantMap& results) {
+                        if (generation != generation_)
+                            return;
+                        if (response != 0) {
+                            emit bound({});
+                            return;
+                        }
                         report(results);
                     });
 }
 
-// A shortcut the desktop left without a trigger reaches no key, so it is not reported.
 void PortalHotkeyService::report(const QVariantMap& results) {
-    const auto shortcuts = qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
-    Triggers triggers;
+    update(qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts"))));
+    emit bound(triggers_);
+}
+
+// A shortcut the desktop left without a trigger reaches no key, so it is not reported.
+void PortalHotkeyService::update(const PortalShortcuts& shortcuts) {
     for (const PortalShortcut& shortcut : shortcuts) {
         const auto identifier = identifiers_.find(shortcut.id);
+        if (identifier == identifiers_.end())
+            continue;
         const QString trigger =
             shortcut.properties.value(QStringLiteral("trigger_description")).toString();
-        if (identifier != identifiers_.end() && !trigger.isEmpty())
-            triggers[identifier->second] = trigger;
+        if (trigger.isEmpty())
+            triggers_.erase(identifier->second);
+        else
+            triggers_[identifier->second] = trigger;
     }
-    emit bound(triggers);
 }
 
 int PortalHotkeyService::identifierOf(const QDBusMessage& message) const {
@@ -117,4 +145,15 @@ void PortalHotkeyService::onActivated(const QDBusMessage& message) {
 
 void PortalHotkeyService::onDeactivated(const QDBusMessage& message) {
     held_.erase(identifierOf(message));
+}
+
+// The user gave a shortcut another key in the desktop's settings: the signal may name only the
+// shortcuts that changed.
+void PortalHotkeyService::onShortcutsChanged(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (session_.isEmpty() || arguments.size() < 2 ||
+        arguments.at(0).value<QDBusObjectPath>().path() != session_)
+        return;
+    update(qdbus_cast<PortalShortcuts>(arguments.at(1)));
+    emit bound(triggers_);
 }

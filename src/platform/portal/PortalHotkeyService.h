@@ -24,17 +24,20 @@ public:
     // True where the portal offers GlobalShortcuts.
     bool available() const override { return available_; }
     // A new session each time (a session binds once); the answer comes when the desktop has
-    // bound the keys, with the triggers it reports.
+    // bound the keys, with the triggers it reports, and again whenever it reports other ones.
     void bind(const std::vector<HotkeyRequest>& requests) override;
 
 private slots:
     void onActivated(const QDBusMessage& message);
     void onDeactivated(const QDBusMessage& message);
+    void onShortcutsChanged(const QDBusMessage& message);
 
 private:
     static PortalShortcuts shortcutsFor(const std::vector<HotkeyRequest>& requests);
     void bindShortcuts(int generation, const PortalShortcuts& shortcuts);
+    void listShortcuts(int generation);
     void report(const QVariantMap& results);
+    void update(const PortalShortcuts& shortcuts);
     // The identifier of the shortcut a signal of the current session names, or -1.
     int identifierOf(const QDBusMessage& message) const;
 
@@ -43,5 +46,6 @@ private:
     int generation_ = 0; // answers of an earlier bind() are dropped
     QString session_;
     std::map<QString, int> identifiers_; // shortcut id -> identifier
+    Triggers triggers_;                  // what the desktop last reported
     std::set<int> held_;                 // activated and not yet deactivated: a second is a repeat
 };

@@ -4,6 +4,7 @@
 #include "control/PositionReference.h"
 #include "hotkeys/Hotkeys.h"
 #include "platform/x11/X11HotkeyService.h"
+#include "platform/x11/X11WindowActivation.h"
 #include "platform/x11/XTestKeyInjector.h"
 #include "state/Zustand.h"
 #include "support/DesktopSession.h"
@@ -387,6 +388,50 @@ private slots:
             QVERIFY(OtherClient().shiftDown());
         }
         QVERIFY(!OtherClient().shiftDown());
+    }
+
+    void startupTimes_data() {
+        QTest::addColumn<QString>("startupId");
+        QTest::addColumn<qulonglong>("time");
+        QTest::newRow("file manager") << "nautilus-2141-host-horch-3_TIME48152" << 48152ull;
+        QTest::newRow("none") << QString() << 0ull;
+        QTest::newRow("no time") << "kde-launch-1234" << 0ull;
+        QTest::newRow("time not at the end") << "x_TIME12_y" << 0ull;
+        QTest::newRow("beyond the range") << "x_TIME99999999999999999999999" << 0ull;
+    }
+    void startupTimes() {
+        QFETCH(QString, startupId);
+        QFETCH(qulonglong, time);
+        QCOMPARE(qulonglong(x11::startupTime(startupId)), time);
+    }
+
+    // A window manager gets the request as a task bar sends it, with the start's user time.
+    void activationReachesTheWindowManagerAsTheUsersRequest() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        Display* listener = XOpenDisplay(nullptr);
+        QVERIFY(listener);
+        const Window root = DefaultRootWindow(listener);
+        XSelectInput(listener, root, SubstructureNotifyMask);
+        XSync(listener, False);
+        const unsigned long window = 0x2a00007;
+        QVERIFY(x11::requestActivation(window, QStringLiteral("horch-1_TIME4242")));
+        const Atom activate = XInternAtom(listener, "_NET_ACTIVE_WINDOW", False);
+        XEvent event{};
+        bool seen = false;
+        for (int i = 0; i < 200 && !seen; ++i) {
+            while (!seen && XPending(listener)) {
+                XNextEvent(listener, &event);
+                seen = event.type == ClientMessage && event.xclient.message_type == activate;
+            }
+            if (!seen)
+                QTest::qWait(10);
+        }
+        XCloseDisplay(listener);
+        QVERIFY(seen);
+        QCOMPARE(event.xclient.window, window);
+        QCOMPARE(event.xclient.data.l[0], 2L);
+        QCOMPARE(event.xclient.data.l[1], 4242L);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "pedal/UsbPedalSearchNote.h"
 #include "platform/GnomeShortcuts.h"
 #include "platform/SystemVersion.h"
+#include "platform/x11/X11WindowActivation.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "update/UpdateKey.h"
@@ -247,19 +248,18 @@ void Horchwerk::connectRemote() {
 }
 
 // The desktop lets a window come forward when it brings the token of the start that asked for
-// it: Wayland's compositor reads it when the window asks for activation, X11 window managers
-// the startup id.
+// it: Wayland's compositor reads it when the window asks for activation; an X11 window manager
+// takes the request as the user's own when it comes as a task bar's, at the startup id's time.
 void Horchwerk::raise(const QString& activationToken) {
-    if (!activationToken.isEmpty()) {
-        const char* variable = QGuiApplication::platformName() == QStringLiteral("wayland")
-                                   ? "XDG_ACTIVATION_TOKEN"
-                                   : "DESKTOP_STARTUP_ID";
-        qputenv(variable, activationToken.toUtf8());
-    }
+    const bool wayland = QGuiApplication::platformName() == QStringLiteral("wayland");
+    if (wayland && !activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->activateWindow();
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        x11::requestActivation(window_->winId(), activationToken);
 }
 
 // The update works through the settings window's controls, which exist once the window started.

@@ -21,16 +21,17 @@ int wakeSignal() {
 void ignoreWake(int) {}
 
 // The program keeps this signal for the watchers; a handler that does nothing, so it only
-// interrupts the wait.
+// interrupts the wait. Installed once through a static's initialisation: std::call_once would
+// tie the program to the dynamic loader's thread-local storage.
 void installWakeHandler() {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static const bool installed = [] {
         struct sigaction action {};
         action.sa_handler = ignoreWake;
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0;
-        ::sigaction(wakeSignal(), &action, nullptr);
-    });
+        return ::sigaction(wakeSignal(), &action, nullptr) == 0;
+    }();
+    (void)installed;
 }
 
 bool meansCannotWait(int error) {

@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -34,13 +35,16 @@ bool PortalRig::available() {
     return probe.waitForFinished(10000) && probe.exitCode() == 0;
 }
 
+// Until `owner` itself holds the name: a program with Qt 6.8 asks the portal for the desktop's
+// colours, and the bus may have started a portal of its own for that, which ours replaces.
 bool PortalRig::waitForName(const QString& name, QProcess& owner) {
     if (!owner.waitForStarted(5000))
         return false;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 15000 && owner.state() == QProcess::Running) {
-        if (QDBusConnection::sessionBus().interface()->isServiceRegistered(name))
+        const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(name);
+        if (pid.isValid() && qint64(pid.value()) == owner.processId())
             return true;
         QThread::msleep(50);
     }

@@ -129,19 +129,24 @@ private slots:
     }
 
     // A portal with restore tokens (RemoteDesktop version 2) gives one at Start; the next run
-    // that hands it back is granted from it.
+    // that hands it back is granted from it. An older portal types all the same and gives none,
+    // so nothing is kept.
     void theRestoreTokenIsKeptAndHandedBack() {
         fixtures::PortalRig rig;
         QVERIFY(rig.start());
         QString kept;
         {
             PortalConnection portal(kAppId);
-            if (portal.version(PortalKeyInjector::kInterface) < 2)
-                QSKIP("this portal has no restore tokens for RemoteDesktop");
             PortalKeyInjector keys(
                 portal,
                 {[] { return QString(); }, [&kept](const QString& token) { kept = token; }, {}});
             keys.type(QStringLiteral("<<1>>"));
+            if (portal.version(PortalKeyInjector::kInterface) < 2) {
+                QTRY_COMPARE_WITH_TIMEOUT(keysyms(rig), pressedAndReleased(QStringLiteral("<<1>>")),
+                                          10000);
+                QVERIFY(kept.isEmpty());
+                return;
+            }
             QTRY_VERIFY_WITH_TIMEOUT(!kept.isEmpty(), 10000);
         }
         PortalConnection portal(kAppId);

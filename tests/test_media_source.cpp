@@ -103,7 +103,8 @@ private slots:
 
     // Reads on from several targets and compares with the reference from the same sample. The
     // last targets fall into the last decoder frame, and 0 comes again after the others: a start
-    // from 0 must decode the priming as a continuous decode does.
+    // from 0 must decode the priming as a continuous decode does. A joined file is entered on
+    // both sides of every join.
     void seekLandsOnTheExactSample_data() { fixtureRows(); }
     void seekLandsOnTheExactSample() {
         QFETCH(int, row);
@@ -112,8 +113,12 @@ private slots:
         const auto reference = fixtures::referenceDecode(path);
         auto source = openMediaSource(path);
         const qint64 length = qint64(reference.size());
-        for (qint64 target : {qint64(0), qint64(1), qint64(577), qint64(1234), length / 3,
-                              length / 2 + 4097, length - 3000, length - 700, qint64(0)}) {
+        std::vector<qint64> targets{
+            0, 1, 577, 1234, length / 3, length / 2 + 4097, length - 3000, length - 700};
+        for (qint64 join : fixtures::joinFrames(path)) // both sides of every join
+            targets.insert(targets.end(), {join - 1500, join - 1, join, join + 1, join + 2900});
+        targets.push_back(0);
+        for (qint64 target : targets) {
             source->seek(target);
             SampleBlock block;
             while (block.frames() < 4000 && source->read(block)) {
@@ -319,6 +324,42 @@ private slots:
             QCOMPARE(player.usableEndMs(), player.Length());
             QCOMPARE(player.Length(), qint64(firstPart.size()) * 1000 / 44100);
         }
+    }
+
+    // Encoded files joined end to end with their own headers, the second at another rate: the
+    // first plays exactly and whole, and the usable file ends at the join, which the source says.
+    void aPartAtAnotherRateEndsTheFileAtItsJoin_data() {
+        QTest::addColumn<QString>("encode");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("MP3 with tag frames") << "lame: -V 5"
+                                             << ".mp3";
+        QTest::newRow("chained Ogg Vorbis") << "oggenc: -q 3"
+                                            << ".ogg";
+    }
+    void aPartAtAnotherRateEndsTheFileAtItsJoin() {
+        QFETCH(QString, encode);
+        QFETCH(QString, extension);
+        const QString first = fixtures::make(dir_, {"rate1", encode, extension, 44100, true}, 2.3);
+        const QString second = fixtures::make(dir_, {"rate2", encode, extension, 22050, true}, 1.7);
+        const QString joined = dir_.filePath("zweiRaten" + extension);
+        QFile::remove(joined);
+        QVERIFY(QFile::copy(first, joined));
+        appendFile(joined, second);
+        const auto firstPart = fixtures::referenceDecode(first);
+        auto source = openMediaSource(joined);
+        QCOMPARE(source->lengthFrames(), qint64(firstPart.size()));
+        QCOMPARE(source->cutFrame(), source->lengthFrames());
+        SampleBlock all;
+        while (source->read(all)) {
+        }
+        QCOMPARE(all.frames(), qint64(firstPart.size()));
+        const auto left = leftOf(all, all.frames());
+        QVERIFY(fixtures::largestDifferenceDb(left.data(), firstPart.data(), firstPart.size()) <=
+                -40);
+        AudioPlayer player(std::make_unique<NullOutput>());
+        player.setFileName(joined);
+        player.Open();
+        QCOMPARE(player.usableEndMs(), player.Length());
     }
 
     // Timestamps that jump far ahead: a short jump is silence (handed out in ordinary blocks), a

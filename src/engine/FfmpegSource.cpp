@@ -51,8 +51,12 @@ int FfmpegSource::stopLongRead(void* opaque) {
            self->format_->pb->bytes_read - self->readStart_ > kMaxBytesPerRead;
 }
 
-FfmpegSource::FfmpegSource(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+FfmpegSource::FfmpegSource(const QString& path, qint64 from, qint64 to) {
+    const QByteArray name = to > 0 ? QByteArray("subfile,,start,%1,end,%2,,:file:")
+                                             .replace("%1", QByteArray::number(from))
+                                             .replace("%2", QByteArray::number(to)) +
+                                         QFile::encodeName(path)
+                                   : QFile::encodeName(path);
     format_ = avformat_alloc_context();
     if (!format_)
         throw PlayerError("The file could not be read as audio.");
@@ -127,6 +131,14 @@ qint64 FfmpegSource::snapToChunkGrid(qint64 frame) const {
 
 void FfmpegSource::seekStream(qint64 frames) {
     readStart_ = format_->pb->bytes_read;
+    // Block-aligned WAV data is entered at the block itself: the demuxer would reckon the place
+    // from the stated byte rate, which ADPCM writers round or leave at the raw rate.
+    if (framesPerBlock_ > 0 && dataStart_ >= 0) {
+        const qint64 block = std::max<qint64>(frames + origin_, 0) / framesPerBlock_;
+        if (av_seek_frame(format_, stream_, dataStart_ + block * blockBytes_, AVSEEK_FLAG_BYTE) >=
+            0)
+            return;
+    }
     // A decode from 0 starts at the very first packet, which may stand before 0 (priming).
     const qint64 target = frames <= 0 ? firstPacketPts_ : toStreamTime(frames);
     if (av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD) < 0)

@@ -13,7 +13,8 @@ namespace audio {
 class FfmpegSource : public DecodingSource {
 public:
     // Throws PlayerError when the file cannot be read, has no audio or cannot be decoded.
-    explicit FfmpegSource(const QString& path);
+    // `from` and `to` (when to > 0) keep it to those bytes of the file: one link of a chain.
+    explicit FfmpegSource(const QString& path, qint64 from = 0, qint64 to = 0);
     ~FfmpegSource() override;
 
 protected:

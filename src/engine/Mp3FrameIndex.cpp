@@ -79,8 +79,8 @@ private:
     std::vector<unsigned char> buffer_;
 };
 
-qint64 id3v2Size(ByteWindow& bytes) {
-    const unsigned char* p = bytes.at(0, 10);
+qint64 id3v2Size(ByteWindow& bytes, qint64 at) {
+    const unsigned char* p = bytes.at(at, 10);
     if (!p || std::memcmp(p, "ID3", 3) != 0)
         return 0;
     const qint64 size = (qint64(p[6] & 0x7F) << 21) | (qint64(p[7] & 0x7F) << 14) |
@@ -124,7 +124,7 @@ bool parseMp3Header(const unsigned char* p, Mp3FrameHeader& h) {
     return true;
 }
 
-bool Mp3FrameIndex::build(const QString& path) {
+bool Mp3FrameIndex::build(const QString& path, qint64 from) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -158,9 +158,10 @@ bool Mp3FrameIndex::build(const QString& path) {
     };
 
     endsEarly_ = false;
+    nextPart_ = -1;
     Mp3FrameHeader h;
     // Whatever is not MP3 (an MP2, a WAV under the wrong name) is told apart within a few frames.
-    qint64 pos = findFrame(id3v2Size(bytes), kMaxLeadingJunk, h, nullptr);
+    qint64 pos = findFrame(from + id3v2Size(bytes, from), kMaxLeadingJunk, h, nullptr);
     if (pos < 0)
         return false;
     header_ = h;
@@ -171,6 +172,13 @@ bool Mp3FrameIndex::build(const QString& path) {
         readInfoTag(first, h.frameBytes, h, firstIsTag);
     if (firstIsTag)
         pos += h.frameBytes;
+    // A tag frame further on starts another encoded file joined to this one.
+    auto startsAPart = [&](qint64 at, const Mp3FrameHeader& frame) {
+        if (frame.layer != 3)
+            return false;
+        const unsigned char* p = bytes.at(at + 4 + frame.sideInfoBytes, 4);
+        return p && (std::memcmp(p, "Xing", 4) == 0 || std::memcmp(p, "Info", 4) == 0);
+    };
 
     qint64 xingFrames = xingFrames_;
     // Frames are rarely smaller than the first one; reserving up front avoids the doubling peak.
@@ -183,6 +191,10 @@ bool Mp3FrameIndex::build(const QString& path) {
         Mp3FrameHeader next;
         if (p && parseMp3Header(p, next) && sameStream(next, header_) &&
             pos + next.frameBytes <= bytes.size()) {
+            if (startsAPart(pos, next)) {
+                nextPart_ = pos;
+                break;
+            }
             offsets_.push_back(quint32(pos));
             pos += next.frameBytes;
             lastEnd = pos;

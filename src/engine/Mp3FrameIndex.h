@@ -25,7 +25,8 @@ bool parseMp3Header(const unsigned char* p, Mp3FrameHeader& header);
 class Mp3FrameIndex {
 public:
     // Returns false when the file does not read as layer III frames (then another way is tried).
-    bool build(const QString& path);
+    // `from` is where a joined-on part starts; the walk stops before the next part's tag frame.
+    bool build(const QString& path, qint64 from = 0);
 
     int sampleRate() const { return header_.sampleRate; }
     int layer() const { return header_.layer; }
@@ -44,6 +45,9 @@ public:
     // True when the file goes on beyond the indexed frames with something that cannot follow
     // them (a joined stream at another rate, a long stretch of junk, more than 4 GB).
     bool endsEarly() const { return endsEarly_; }
+    // Where the next part of a joined file starts (its own tag frame with its own length and
+    // encoder delays, as when two encoded files are joined end to end); -1 when none follows.
+    qint64 nextPart() const { return nextPart_; }
 
 private:
     void readInfoTag(const unsigned char* frame, int available, const Mp3FrameHeader& header,
@@ -57,6 +61,7 @@ private:
     qint64 endPadding_ = 0;
     bool hasEncoderDelays_ = false;
     bool endsEarly_ = false;
+    qint64 nextPart_ = -1;
 };
 
 } // namespace audio

@@ -4,6 +4,7 @@
 #include "engine/FrameDecoder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 extern "C" {
@@ -35,6 +36,9 @@ const std::vector<Fixture>& familyFixtures() {
     static const std::vector<Fixture> list = {
         {"imaAdpcm", "sox: -e ima-adpcm", ".wav", 44100, true},
         {"msAdpcm", "sox: -e ms-adpcm", ".wav", 22050, true},
+        // ffmpeg states the raw byte rate in the header, not that of the ADPCM blocks.
+        {"imaAdpcmByFfmpeg", "-ar 22050 -c:a adpcm_ima_wav", ".wav", 22050, true},
+        {"msAdpcmByFfmpeg", "-ar 22050 -c:a adpcm_ms", ".wav", 22050, true},
         {"vorbisOgg", "oggenc: -q 3", ".ogg", 44100, true},
         // Opus and AMR decoders carry state that a pre-roll rebuilds only nearly.
         {"opusOgg", "opusenc:", ".opus", 48000, false},
@@ -48,6 +52,10 @@ const std::vector<Fixture>& familyFixtures() {
         {"mp2", "-ar 44100 -c:a mp2 -b:a 128k", ".mp2", 44100, true},
         {"flac", "-ar 44100 -c:a flac", ".flac", 44100, true},
         {"aiff", "-ar 22050 -c:a pcm_s16be", ".aiff", 22050, true},
+        // Encoded files joined end to end (cat): each part keeps its own headers, delay and end.
+        {"joinedMp3", "lame: -V 5", ".mp3", 44100, true, "lame: -V 5"},
+        {"chainedOpus", "opusenc:", ".opus", 48000, false, "opusenc:"},
+        {"chainedVorbis", "oggenc: -q 3", ".ogg", 44100, true, "oggenc: -q 3"},
     };
     return list;
 }
@@ -81,6 +89,44 @@ QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds) {
     return make(dir.path(), fixture, seconds, 120000);
 }
 
+namespace {
+
+// Encodes `seconds` of the speech-like source into `part` as `encode` says.
+bool encode(const QString& part, const QString& encode, int rate, double seconds, int timeoutMs) {
+    QStringList args = speechLikeInput(rate, seconds);
+    if (encode.startsWith('-')) // ffmpeg's own options
+        return ffmpeg(args + encode.split(' ') + QStringList{part}, timeoutMs);
+    // another encoder, from a plain WAV made first
+    const int colon = encode.indexOf(':');
+    const QString tool = encode.left(colon);
+    const QStringList options = encode.mid(colon + 1).split(' ', Qt::SkipEmptyParts);
+    const QString wav = part + ".source.wav";
+    QStringList toolArgs;
+    if (tool == "sox")
+        toolArgs = QStringList{wav} + options + QStringList{part};
+    else if (tool == "oggenc")
+        toolArgs = QStringList{"-Q"} + options + QStringList{"-o", part, wav};
+    else if (tool == "flac")
+        toolArgs = QStringList{"--silent", "--force"} + options + QStringList{"-o", part, wav};
+    else // opusenc, lame
+        toolArgs = QStringList{"--quiet"} + options + QStringList{wav, part};
+    const bool made = ffmpeg(args + QStringList{"-c:a", "pcm_s16le", wav}, timeoutMs) &&
+                      run(tool, toolArgs, timeoutMs);
+    QFile::remove(wav);
+    return made;
+}
+
+qint64 decodeWhole(const QString& path,
+                   const std::function<void(const float* samples, int count)>& sink);
+
+QString partPath(const QString& path, int part) {
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QString(".part%1.").arg(part) +
+                               info.suffix());
+}
+
+} // namespace
+
 QString make(const QString& folder, const Fixture& fixture, double seconds, int timeoutMs) {
     const QDir dir(folder);
     const QString path = dir.filePath(fixture.name + QString::number(seconds) + fixture.extension);
@@ -88,27 +134,30 @@ QString make(const QString& folder, const Fixture& fixture, double seconds, int 
         return path;
     const QString part = dir.filePath("part-" + fixture.name + fixture.extension);
     QFile::remove(part);
-    QStringList args = speechLikeInput(fixture.rate, seconds);
-    bool made = false;
-    if (fixture.encode.startsWith('-')) { // ffmpeg's own options
-        made = ffmpeg(args + fixture.encode.split(' ') + QStringList{part}, timeoutMs);
-    } else { // another encoder, from a plain WAV made first
-        const int colon = fixture.encode.indexOf(':');
-        const QString tool = fixture.encode.left(colon);
-        const QStringList options = fixture.encode.mid(colon + 1).split(' ', Qt::SkipEmptyParts);
-        const QString wav = part + ".source.wav";
-        QStringList toolArgs;
-        if (tool == "sox")
-            toolArgs = QStringList{wav} + options + QStringList{part};
-        else if (tool == "oggenc")
-            toolArgs = QStringList{"-Q"} + options + QStringList{"-o", part, wav};
-        else // opusenc, lame
-            toolArgs = QStringList{"--quiet"} + options + QStringList{wav, part};
-        made = ffmpeg(args + QStringList{"-c:a", "pcm_s16le", wav}, timeoutMs) &&
-               run(tool, toolArgs, timeoutMs);
-        QFile::remove(wav);
+    if (!encode(part, fixture.encode, fixture.rate, seconds, timeoutMs))
+        return QString();
+    if (!fixture.join.isEmpty()) {
+        // The second part is shorter by an odd stretch, so the join falls at no round count.
+        const QString first = partPath(path, 1), second = partPath(path, 2);
+        QFile::remove(first);
+        QFile::remove(second);
+        if (!QFile::copy(part, first) ||
+            !encode(second, fixture.join, fixture.rate, seconds * 0.613, timeoutMs))
+            return QString();
+        QFile out(part), in(second);
+        if (!out.open(QIODevice::Append) || !in.open(QIODevice::ReadOnly) ||
+            out.write(in.readAll()) != in.size())
+            return QString();
     }
-    return made && QFile::rename(part, path) ? path : QString();
+    return QFile::rename(part, path) ? path : QString();
+}
+
+std::vector<qint64> joinFrames(const QString& path) {
+    std::vector<qint64> joins;
+    qint64 end = 0;
+    for (int part = 1; QFile::exists(partPath(path, part + 1)); ++part)
+        joins.push_back(end += decodeWhole(partPath(path, part), [](const float*, int) {}));
+    return joins;
 }
 
 std::vector<float> referenceDecode(const QString& path) {
@@ -121,6 +170,18 @@ std::vector<float> referenceDecode(const QString& path) {
 
 qint64 referenceDecode(const QString& path,
                        const std::function<void(const float* samples, int count)>& sink) {
+    if (!QFile::exists(partPath(path, 1)))
+        return decodeWhole(path, sink);
+    qint64 total = 0;
+    for (int part = 1; QFile::exists(partPath(path, part)); ++part)
+        total += decodeWhole(partPath(path, part), sink);
+    return total;
+}
+
+namespace {
+
+qint64 decodeWhole(const QString& path,
+                   const std::function<void(const float* samples, int count)>& sink) {
     qint64 total = 0;
     std::vector<float> left;
     AVFormatContext* format = nullptr;
@@ -188,6 +249,8 @@ qint64 referenceDecode(const QString& path,
     avformat_close_input(&format);
     return total;
 }
+
+} // namespace
 
 double largestDifferenceDb(const float* a, const float* b, size_t count) {
     double worst = 0;

@@ -17,6 +17,9 @@ struct Fixture {
     QString extension; // ".wav", ".mp3", ".wma", ...
     int rate = 44100;
     bool exact = true; // false: compared within -40 dB instead of bit for bit
+    // When set, a second, shorter part encoded with these options is joined on byte for byte, as
+    // recorders that append and typists who join parts do.
+    QString join = {};
 };
 
 // The formats a dictation comes in; each a few seconds of speech-like sound.
@@ -31,6 +34,9 @@ QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds = 
 // the encoder takes.
 QString make(const QString& folder, const Fixture& fixture, double seconds, int timeoutMs = -1);
 
+// The frames at which the parts of a joined fixture meet (none for a single file).
+std::vector<qint64> joinFrames(const QString& path);
+
 // Runs ffmpeg with the arguments; true on success. A timeout of -1 waits as long as it takes.
 bool ffmpeg(const QStringList& arguments, int timeoutMs = 120000);
 
@@ -42,7 +48,7 @@ QStringList speechLikeInput(int rate, double seconds);
 // pcm_f32le`, the decoder knows the stream's time base and trims what the container says.
 qint64 referenceDecode(const QString& path,
                        const std::function<void(const float* samples, int count)>& sink);
-// The same, kept whole.
+// The same, kept whole. A joined fixture's reference is each part decoded on its own, end to end.
 std::vector<float> referenceDecode(const QString& path);
 
 // Largest difference in dB relative to full scale (-inf for identical).

@@ -54,6 +54,8 @@ QList<Format> benchFormats() {
         {"opusOgg", "decoder state rebuilt by the pre-roll only nearly"},
         {"opusWebm", "decoder state rebuilt by the pre-roll only nearly"},
         {"amrNb", "decoder state rebuilt by the pre-roll only nearly"},
+        {"aifcIma4", "the decoder keeps its predictor across blocks when close to the stated one"},
+        {"chainedOpus", "decoder state rebuilt by the pre-roll only nearly"},
     };
     for (const auto& fixture : fixtures::familyFixtures())
         list.push_back({fixture.name + " (" + fixture.extension.mid(1) + ")", fixture,

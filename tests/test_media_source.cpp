@@ -254,6 +254,62 @@ private slots:
                                               size_t(block.frames())) <= -40);
     }
 
+    // An interrupted transfer: the header states the whole length, the file holds 37 % of it.
+    // The length is what the file holds, and the source says that the usable file ends there.
+    void aTruncatedFileEndsWhereItsDataEnds_data() {
+        QTest::addColumn<QString>("encode");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("keepBytes"); // 0: 37 % of the file
+        QTest::newRow("AIFF") << "-ar 22050 -c:a pcm_s16be"
+                              << ".aiff" << 0;
+        QTest::newRow("AIFF, 200 bytes") << "-ar 22050 -c:a pcm_s16be"
+                                         << ".aiff" << 200;
+        QTest::newRow("WAV") << "-ar 22050 -c:a pcm_s16le"
+                             << ".wav" << 0;
+        QTest::newRow("IMA ADPCM WAV") << "-ar 22050 -c:a adpcm_ima_wav"
+                                       << ".wav" << 0;
+        QTest::newRow("M4A, index first") << "-ar 44100 -c:a aac -aac_pns 0 -movflags +faststart"
+                                          << ".m4a" << 0;
+        QTest::newRow("MP4, fragmented")
+            << "-ar 44100 -c:a aac -aac_pns 0 -movflags +frag_keyframe+empty_moov"
+            << ".mp4" << 0;
+    }
+    void aTruncatedFileEndsWhereItsDataEnds() {
+        QFETCH(QString, encode);
+        QFETCH(QString, extension);
+        QFETCH(int, keepBytes);
+        const QString made = fixtures::make(
+            dir_, {"whole" + QString::number(qHash(encode)), encode, extension, 44100, true}, 40);
+        QVERIFY(!made.isEmpty());
+        const QString path =
+            dir_.filePath(QString("cut%1-%2").arg(qHash(encode)).arg(keepBytes) + extension);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(made, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(keepBytes > 0 ? keepBytes : file.size() * 37 / 100));
+        file.close();
+        const auto reference = fixtures::referenceDecode(path);
+        if (reference.empty()) {
+            QVERIFY_THROWS_EXCEPTION(PlayerError, openMediaSource(path));
+            return;
+        }
+        auto source = openMediaSource(path);
+        QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+        QCOMPARE(source->cutFrame(), source->lengthFrames());
+        SampleBlock all;
+        while (source->read(all)) {
+        }
+        QCOMPARE(all.frames(), qint64(reference.size()));
+        const auto left = leftOf(all, all.frames());
+        QVERIFY(std::isinf(
+            fixtures::largestDifferenceDb(left.data(), reference.data(), reference.size())));
+        AudioPlayer player(std::make_unique<NullOutput>());
+        player.setFileName(path);
+        player.Open();
+        QCOMPARE(player.usableEndMs(), player.Length());
+    }
+
     // A film cut by several edits plays only what its edits keep, as a continuous decode does.
     void aFileCutBySeveralEditsPlaysOnlyItsEdits() {
         const fixtures::Fixture fixture{"edits", "-ar 44100 -c:a aac -aac_pns 0 -b:a 64k", ".m4a",

@@ -17,6 +17,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -90,8 +91,11 @@ FfmpegSource::FfmpegSource(const QString& path, qint64 from, qint64 to) {
         setDecoder(std::make_unique<FrameDecoder>(stream->codecpar, stream->time_base.num,
                                                   stream->time_base.den));
         calibrate();
-        if (!walkFrames(path))
-            setLength(measureLength());
+        if (!walkFrames(path)) {
+            const qint64 held = heldFrames();
+            setLength(measureLength(held));
+            truncated_ = held >= 0;
+        }
     } catch (...) {
         avformat_close_input(&format_);
         throw;
@@ -149,10 +153,11 @@ void FfmpegSource::seekStream(qint64 frames) {
 void FfmpegSource::calibrate() {
     const AVStream* stream = format_->streams[stream_];
     const AVRational tb = stream->time_base;
-    // WAV reckons the time after a seek from its stated byte rate, which ADPCM writers round;
-    // the block a packet starts with is exact.
+    // WAV reckons the time after a seek from its stated byte rate, which ADPCM writers round,
+    // and AIFF's IMA4 packets carry no time of their own; the block a packet starts with is exact.
     const QByteArray demuxer(format_->iformat->name);
-    if ((demuxer == "wav" || demuxer == "w64") && stream->codecpar->block_align > 0) {
+    if ((demuxer == "wav" || demuxer == "w64" || demuxer == "aiff") &&
+        stream->codecpar->block_align > 0) {
         blockBytes_ = stream->codecpar->block_align;
         AVCodecParameters* parameters = stream->codecpar;
         framesPerBlock_ = std::max(0, av_get_audio_frame_duration2(parameters, int(blockBytes_)));
@@ -213,10 +218,57 @@ qint64 FfmpegSource::statedFrames() const {
     return 0;
 }
 
-// Decodes the last seconds: the end of the last chunk, counted as a playback counts, is the
-// length of a continuous decode.
-qint64 FfmpegSource::measureLength() {
+// Where the file's bytes run out before the frames its header or index promises (an interrupted
+// transfer): told from the file's size against the data's blocks or the index's places, so
+// without reading. -1 when the file holds all it promises, or when that cannot be told so.
+qint64 FfmpegSource::heldFrames() const {
+    const qint64 size = avio_size(format_->pb);
     const qint64 stated = statedFrames();
+    if (size <= 0 || stated <= 0)
+        return -1;
+    if (framesPerBlock_ > 0 && dataStart_ >= 0) {
+        const qint64 held = (size - dataStart_) / blockBytes_ * framesPerBlock_ - origin_;
+        // The WAV reader states the length of a PCM file cut short from its size; the data
+        // chunk's own header still tells how long it was.
+        return held < stated || statedDataEnd() > size ? std::max<qint64>(held, 0) : -1;
+    }
+    AVStream* stream = format_->streams[stream_];
+    const int count = avformat_index_get_entries_count(stream);
+    const auto endsBeyond = [&](int i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+        return entry->pos + entry->size > size;
+    };
+    if (count == 0 || !endsBeyond(count - 1))
+        return -1;
+    int first = 0, last = count - 1; // the first entry beyond the end lies in [first, last]
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        if (endsBeyond(middle))
+            last = middle;
+        else
+            first = middle + 1;
+    }
+    return std::max<qint64>(framesAt(avformat_index_get_entry(stream, first)->timestamp), 0);
+}
+
+// The end of a WAV file's data as its chunk header states it, or -1.
+qint64 FfmpegSource::statedDataEnd() const {
+    const QByteArray demuxer(format_->iformat->name);
+    unsigned char header[8];
+    if (demuxer != "wav" || dataStart_ < 8 ||
+        avio_seek(format_->pb, dataStart_ - 8, SEEK_SET) < 0 ||
+        avio_read(format_->pb, header, 8) != 8 || std::memcmp(header, "data", 4) != 0)
+        return -1;
+    const qint64 bytes = qint64(header[4]) | qint64(header[5]) << 8 | qint64(header[6]) << 16 |
+                         qint64(header[7]) << 24;
+    // Writers that stream leave the size open (0 or all ones).
+    return bytes == 0 || bytes == 0xFFFFFFFF ? -1 : dataStart_ + bytes;
+}
+
+// Decodes the last seconds: the end of the last chunk, counted as a playback counts, is the
+// length of a continuous decode. `held` (when not -1) is where the file's bytes run out.
+qint64 FfmpegSource::measureLength(qint64 held) {
+    const qint64 stated = held >= 0 ? held : statedFrames();
     for (qint64 back : {qint64(3), qint64(30)}) {
         if (stated > 0)
             seekStream(stated - back * sampleRate());

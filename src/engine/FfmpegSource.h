@@ -16,6 +16,10 @@ public:
     // `from` and `to` (when to > 0) keep it to those bytes of the file: one link of a chain.
     explicit FfmpegSource(const QString& path, qint64 from = 0, qint64 to = 0);
     ~FfmpegSource() override;
+    // A file cut short ends where its data ends, and says so.
+    qint64 cutFrame() const override {
+        return truncated_ ? lengthFrames() : DecodingSource::cutFrame();
+    }
 
 protected:
     void rewindPackets(qint64 frame) override;
@@ -33,7 +37,9 @@ private:
     void seekStream(qint64 frames);
     void calibrate();
     qint64 statedFrames() const;
-    qint64 measureLength();
+    qint64 heldFrames() const;
+    qint64 statedDataEnd() const;
+    qint64 measureLength(qint64 held);
     bool walkFrames(const QString& path);
     void indexMp3Frames(const QString& path);
 
@@ -50,6 +56,7 @@ private:
     qint64 blockBytes_ = 0;     // for block-aligned WAV data: the bytes of one block ...
     qint64 framesPerBlock_ = 0; // ... and the frames it decodes to
     double prerollSeconds_ = 0;
+    bool truncated_ = false;
     // Bytes read before the current packet read or seek began, for its budget (seeking over
     // bytes, as past a film's pictures or to an index at the end, costs nothing).
     qint64 readStart_ = 0;

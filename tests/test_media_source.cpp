@@ -310,6 +310,61 @@ private slots:
         QCOMPARE(player.usableEndMs(), player.Length());
     }
 
+    // Zeros where a WAV file has no more chunks: after its data they are not searched (they are
+    // no audio), and a header followed only by zeros holds no audio at all. Zeros inside the
+    // data are silence like any other.
+    void aWaveFileIsReadOnlyAsFarAsItsData_data() {
+        QTest::addColumn<int>("keepHeaderBytes"); // 0: the whole file, then the zeros
+        QTest::addColumn<bool>("zerosInData");
+        QTest::newRow("zeros after the data") << 0 << false;
+        QTest::newRow("zeros inside the data") << 0 << true;
+        QTest::newRow("a header, then zeros") << 40 << false;
+    }
+    void aWaveFileIsReadOnlyAsFarAsItsData() {
+        QFETCH(int, keepHeaderBytes);
+        QFETCH(bool, zerosInData);
+        const QString made = fixtures::make(dir_, fixtures::standardFixtures()[0], 3);
+        const QString path =
+            dir_.filePath(QString("nullen%1-%2.wav").arg(keepHeaderBytes).arg(int(zerosInData)));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(made, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        const qsizetype data = bytes.indexOf("data") + 8;
+        constexpr qint64 kZeros = 16 << 20;
+        QVERIFY(data > 8);
+        if (keepHeaderBytes > 0)
+            QVERIFY(file.resize(keepHeaderBytes));
+        QVERIFY(file.resize(file.size() + kZeros));
+        if (zerosInData) { // the data chunk grows over the zeros
+            const quint32 size = quint32(file.size() - data);
+            file.seek(data - 4);
+            file.write(reinterpret_cast<const char*>(&size), 4);
+        }
+        file.close();
+        if (keepHeaderBytes > 0) {
+            QVERIFY_THROWS_EXCEPTION(PlayerError, openMediaSource(path));
+            return;
+        }
+        auto reference = fixtures::referenceDecode(made);
+        if (zerosInData)
+            reference.resize(reference.size() + kZeros / 2, 0.0f);
+        auto source = openMediaSource(path);
+        QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+        QCOMPARE(source->cutFrame(), qint64(-1));
+        for (qint64 target : {qint64(0), qint64(reference.size()) - 5000}) {
+            source->seek(target);
+            SampleBlock block;
+            while (block.frames() < 4000 && source->read(block)) {
+            }
+            QCOMPARE(block.start, target);
+            const auto left = leftOf(block, 4000);
+            QVERIFY(std::isinf(
+                fixtures::largestDifferenceDb(left.data(), reference.data() + target, 4000)));
+        }
+    }
+
     // A film cut by several edits plays only what its edits keep, as a continuous decode does.
     void aFileCutBySeveralEditsPlaysOnlyItsEdits() {
         const fixtures::Fixture fixture{"edits", "-ar 44100 -c:a aac -aac_pns 0 -b:a 64k", ".m4a",

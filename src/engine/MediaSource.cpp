@@ -8,6 +8,7 @@
 #include "Mp3Source.h"
 #include "OggLinks.h"
 #include "Player.h"
+#include "RiffData.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -120,9 +121,13 @@ std::unique_ptr<MediaSource> openMediaSource(const QString& path) {
     if (looksLikeMp3(path))
         source = openMp3(path);
     if (!source) {
+        // The reader is kept to a WAVE file's data, so it never searches what follows.
+        const RiffData wave = findRiffData(path);
+        if (wave.kind == RiffData::Kind::Missing)
+            throw PlayerError("The file holds no audio.");
         const auto links = oggLinkStarts(path);
-        source =
-            links.size() > 1 ? openOggChain(path, links) : std::make_unique<FfmpegSource>(path);
+        source = links.size() > 1 ? openOggChain(path, links)
+                                  : std::make_unique<FfmpegSource>(path, 0, wave.end);
     }
     requireSound(*source);
     return source;

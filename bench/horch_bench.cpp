@@ -27,10 +27,18 @@ using namespace audio;
 
 namespace {
 
+// What happened to a file on its way, as files come in the wild.
+enum class Damage {
+    None,
+    CutAt37Percent, // an interrupted transfer
+    ZerosTo256MB,   // a WAV padded with zeros after its data
+};
+
 struct Format {
     QString name;
     fixtures::Fixture fixture;
     QString note; // why a family is compared within -40 dB instead of bit for bit
+    Damage damage = Damage::None;
 };
 
 // The classic dictation formats first, then every other family the player admits.
@@ -60,6 +68,23 @@ QList<Format> benchFormats() {
     for (const auto& fixture : fixtures::familyFixtures())
         list.push_back({fixture.name + " (" + fixture.extension.mid(1) + ")", fixture,
                         notes.value(fixture.name)});
+    list.push_back({"AIFF cut at 37 %",
+                    {"aiffCut", "-ar 22050 -c:a pcm_s16be", ".aiff", 22050, true},
+                    {},
+                    Damage::CutAt37Percent});
+    list.push_back({"IMA ADPCM WAV cut at 37 %",
+                    {"imaCut", "-ar 22050 -c:a adpcm_ima_wav", ".wav", 22050, true},
+                    {},
+                    Damage::CutAt37Percent});
+    list.push_back(
+        {"M4A index first, cut at 37 %",
+         {"m4aCut", "-ar 44100 -c:a aac -aac_pns 0 -movflags +faststart", ".m4a", 44100, true},
+         {},
+         Damage::CutAt37Percent});
+    list.push_back({"WAV, zeros after it to 256 MB",
+                    {"wavZeros", "-ar 16000 -c:a pcm_s16le", ".wav", 16000, true},
+                    {},
+                    Damage::ZerosTo256MB});
     return list;
 }
 
@@ -71,7 +96,20 @@ QString makeFixture(const QString& dir, const Format& format, int minutes) {
         dir + "/" + format.fixture.name + QString::number(minutes * 60) + format.fixture.extension;
     if (!QFile::exists(path))
         out << "making " << path << " ..." << Qt::endl;
-    return fixtures::make(dir, format.fixture, minutes * 60);
+    const QString made = fixtures::make(dir, format.fixture, minutes * 60);
+    if (made.isEmpty() || format.damage == Damage::None)
+        return made;
+    const QString damaged = made + ".damaged" + format.fixture.extension;
+    if (QFile::exists(damaged))
+        return damaged;
+    QFile::copy(made, damaged);
+    QFile file(damaged);
+    const bool done =
+        file.open(QIODevice::ReadWrite) &&
+        file.resize(format.damage == Damage::CutAt37Percent
+                        ? file.size() * 37 / 100
+                        : std::max(file.size() + (qint64(1) << 20), qint64(256) << 20));
+    return done ? damaged : QString();
 }
 
 // One continuous decode, keeping only the windows asked for.

@@ -3,6 +3,7 @@
 // snapped to the grid the decoder's chunks lie on.
 #include "FfmpegSource.h"
 
+#include "FlacFrameStart.h"
 #include "Mp3FrameIndex.h"
 #include "Mp4EditList.h"
 #include "Player.h"
@@ -162,6 +163,11 @@ void FfmpegSource::calibrate() {
         AVCodecParameters* parameters = stream->codecpar;
         framesPerBlock_ = std::max(0, av_get_audio_frame_duration2(parameters, int(blockBytes_)));
     }
+    // FLAC in Ogg: the frames number themselves, where the pages' timestamps are spread by a
+    // guess.
+    if (demuxer == "ogg" && stream->codecpar->codec_id == AV_CODEC_ID_FLAC)
+        flacBlockSize_ =
+            flacBlockSize(stream->codecpar->extradata, stream->codecpar->extradata_size);
     // Speech codecs carry predictor state for long; their decoders are cheap.
     const AVCodecID codec = stream->codecpar->codec_id;
     prerollSeconds_ = codec == AV_CODEC_ID_AMR_NB || codec == AV_CODEC_ID_AMR_WB
@@ -348,6 +354,11 @@ bool FfmpegSource::nextPacket(AVPacket* packet) {
             if (framesPerBlock_ > 0 && packet->pos >= dataStart_) {
                 const qint64 frames = (packet->pos - dataStart_) / blockBytes_ * framesPerBlock_;
                 packet->pts = packet->dts = firstPacketPts_ + toStreamTime(frames - origin_);
+            } else if (flacBlockSize_ >= 0) {
+                const qint64 start = flacFrameStart(packet->data, packet->size, flacBlockSize_);
+                if (start >= 0)
+                    packet->pts = packet->dts = av_rescale_q(start, AVRational{1, sampleRate()},
+                                                             format_->streams[stream_]->time_base);
             }
             return true;
         }

@@ -51,6 +51,7 @@ const std::vector<Fixture>& familyFixtures() {
         {"mp3General", "lame: -b 64", ".dat", 44100, true},
         {"mp2", "-ar 44100 -c:a mp2 -b:a 128k", ".mp2", 44100, true},
         {"flac", "-ar 44100 -c:a flac", ".flac", 44100, true},
+        {"flacOgg", "flac: --ogg", ".oga", 44100, true},
         {"aiff", "-ar 22050 -c:a pcm_s16be", ".aiff", 22050, true},
         // The IMA4 decoder keeps its own predictor over a block's stated one when they are close.
         {"aifcIma4", "-ar 22050 -c:a adpcm_ima_qt", ".aifc", 22050, false},

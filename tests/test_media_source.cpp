@@ -518,6 +518,47 @@ private slots:
         }
     }
 
+    // A file re-muxed with a jump of three hours after its second second: the jump is found at
+    // open, so the length and the usable end are right before playback gets there.
+    void aTimestampJumpOfHoursIsFoundAtOpen_data() {
+        QTest::addColumn<QString>("encode");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("ticksPerSecond"); // of the container's timestamps
+        QTest::newRow("Ogg Opus") << "opusenc:"
+                                  << ".opus" << 48000;
+        QTest::newRow("Ogg Vorbis") << "oggenc: -q 3"
+                                    << ".ogg" << 44100;
+        QTest::newRow("M4A") << "-ar 44100 -c:a aac -aac_pns 0 -b:a 64k"
+                             << ".m4a" << 44100;
+        QTest::newRow("WebM") << "-ar 48000 -c:a libopus -b:a 32k"
+                              << ".webm" << 1000;
+    }
+    void aTimestampJumpOfHoursIsFoundAtOpen() {
+        QFETCH(QString, encode);
+        QFETCH(QString, extension);
+        QFETCH(int, ticksPerSecond);
+        const QString made = fixtures::make(
+            dir_, {"vorSprung" + extension.mid(1), encode, extension, 44100, true}, 4);
+        QVERIFY(!made.isEmpty());
+        const QString path = dir_.filePath("sprungStunden" + extension);
+        QVERIFY(fixtures::ffmpeg(
+            {"-i", made, "-c", "copy", "-bsf:a",
+             QString("setts=ts='if(gte(PTS,%1*2),PTS+%1*10800,PTS)'").arg(ticksPerSecond), path}));
+        auto source = openMediaSource(path);
+        const qint64 rate = source->sampleRate();
+        const qint64 length = source->lengthFrames();
+        QVERIFY2(length > rate / 2 && length < 5 * rate / 2, qPrintable(QString::number(length)));
+        QCOMPARE(source->cutFrame(), length);
+        SampleBlock all;
+        while (source->read(all)) {
+        }
+        QCOMPARE(all.frames(), length);
+        AudioPlayer player(std::make_unique<NullOutput>());
+        player.setFileName(path);
+        player.Open();
+        QCOMPARE(player.usableEndMs(), player.Length());
+    }
+
     // Frames that the decoder refuses cost no more than frames it accepts: all refused, the file
     // is refused at once; refused after a good start, they pass as silence in ordinary blocks.
     void refusedFramesAreBounded_data() {

@@ -210,7 +210,7 @@ bool DecodingSource::decodesWithin(int packets) {
     return !pending_.empty();
 }
 
-qint64 DecodingSource::measureEnd(int packetBudget, qint64* firstFrame) {
+qint64 DecodingSource::measureEnd(int packetBudget, qint64* firstFrame, bool* atJump) {
     pending_.clear();
     packetsEnded_ = false;
     clock_ = -1;
@@ -231,8 +231,11 @@ qint64 DecodingSource::measureEnd(int packetBudget, qint64* firstFrame) {
             const qint64 stamped = framesAt(chunk.pts);
             if (stamped - clock_ > timestampSlack()) {
                 if (stamped > believableEnd() ||
-                    stamped - clock_ > kLongestGapSeconds * sampleRate())
+                    stamped - clock_ > kLongestGapSeconds * sampleRate()) {
+                    if (atJump)
+                        *atJump = true;
                     return clock_;
+                }
                 clock_ = stamped;
             }
         }

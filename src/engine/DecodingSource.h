@@ -53,7 +53,8 @@ protected:
     // Decodes from wherever the packets stand to their end (at most `packetBudget` packets),
     // counting as read() does: the frame after the last decoded one, or -1 when nothing decodes.
     // `firstFrame` gets the anchor of the first chunk. Used to measure the length near the end.
-    qint64 measureEnd(int packetBudget, qint64* firstFrame = nullptr);
+    // `atJump` is set when the decode stopped at a timestamp jump that playback would cut at.
+    qint64 measureEnd(int packetBudget, qint64* firstFrame = nullptr, bool* atJump = nullptr);
 
     // The middle value (of a non-empty list): an estimate that a few strays do not move.
     static qint64 median(std::vector<qint64> values);

@@ -94,8 +94,11 @@ FfmpegSource::FfmpegSource(const QString& path, qint64 from, qint64 to) {
         calibrate();
         if (!walkFrames(path)) {
             const qint64 held = heldFrames();
-            setLength(measureLength(held));
-            truncated_ = held >= 0;
+            bool atJump = false;
+            setLength(measureLength(held, atJump));
+            endsEarly_ = held >= 0 || atJump;
+            if (!endsEarly_)
+                endAtIndexedJump();
         }
     } catch (...) {
         avformat_close_input(&format_);
@@ -273,20 +276,52 @@ qint64 FfmpegSource::statedDataEnd() const {
 
 // Decodes the last seconds: the end of the last chunk, counted as a playback counts, is the
 // length of a continuous decode. `held` (when not -1) is where the file's bytes run out.
-qint64 FfmpegSource::measureLength(qint64 held) {
+qint64 FfmpegSource::measureLength(qint64 held, bool& atJump) {
     const qint64 stated = held >= 0 ? held : statedFrames();
     for (qint64 back : {qint64(3), qint64(30)}) {
         if (stated > 0)
             seekStream(stated - back * sampleRate());
         else if (av_seek_frame(format_, stream_, kUnbounded, AVSEEK_FLAG_BACKWARD) < 0)
             seekStream(0);
-        const qint64 end = measureEnd(kMeasurePackets);
+        const qint64 end = measureEnd(kMeasurePackets, nullptr, &atJump);
         if (end > 0)
             return end;
+        atJump = false;
     }
     if (stated > 0) // the end could not be reached in bounded time: the container's word
         return stated;
     throw PlayerError("The audio in this file cannot be decoded.");
+}
+
+// The frame of the last index entry before the first jump in the index's timestamps that playback
+// would cut at, or -1. The whole index is in memory (every packet of an MP4, the cues of WebM).
+qint64 FfmpegSource::indexedJump() const {
+    AVStream* stream = format_->streams[stream_];
+    const qint64 longest = kLongestGapSeconds * sampleRate();
+    const int count = avformat_index_get_entries_count(stream);
+    qint64 before = -1;
+    for (int i = 0; i < count; ++i) {
+        const qint64 at = framesAt(avformat_index_get_entry(stream, i)->timestamp);
+        if (before >= 0 && (at - before > longest || at > believableEnd_))
+            return before;
+        before = std::max(before, at);
+    }
+    return -1;
+}
+
+// A jump the measure at the end did not pass through (it began after it) ends the usable file
+// there from the start, as playback would on reaching it.
+void FfmpegSource::endAtIndexedJump() {
+    const qint64 jump = indexedJump();
+    if (jump < 0 || jump >= lengthFrames())
+        return;
+    seekStream(jump - qint64(prerollSeconds_ * sampleRate()));
+    bool atJump = false;
+    const qint64 end = measureEnd(kMeasurePackets, nullptr, &atJump);
+    if (atJump && end > 0) {
+        setLength(end);
+        endsEarly_ = true;
+    }
 }
 
 // Raw ADTS and AMR state no length and have no index: counting their frames from the headers

@@ -16,9 +16,10 @@ public:
     // `from` and `to` (when to > 0) keep it to those bytes of the file: one link of a chain.
     explicit FfmpegSource(const QString& path, qint64 from = 0, qint64 to = 0);
     ~FfmpegSource() override;
-    // A file cut short ends where its data ends, and says so.
+    // A file cut short ends where its data ends, one broken by a timestamp jump at the jump; both
+    // are known at open and said.
     qint64 cutFrame() const override {
-        return truncated_ ? lengthFrames() : DecodingSource::cutFrame();
+        return endsEarly_ ? lengthFrames() : DecodingSource::cutFrame();
     }
 
 protected:
@@ -39,7 +40,9 @@ private:
     qint64 statedFrames() const;
     qint64 heldFrames() const;
     qint64 statedDataEnd() const;
-    qint64 measureLength(qint64 held);
+    qint64 measureLength(qint64 held, bool& atJump);
+    qint64 indexedJump() const;
+    void endAtIndexedJump();
     bool walkFrames(const QString& path);
     void indexMp3Frames(const QString& path);
 
@@ -56,7 +59,7 @@ private:
     qint64 blockBytes_ = 0;     // for block-aligned WAV data: the bytes of one block ...
     qint64 framesPerBlock_ = 0; // ... and the frames it decodes to
     double prerollSeconds_ = 0;
-    bool truncated_ = false;
+    bool endsEarly_ = false;
     int flacBlockSize_ = -1; // FLAC in Ogg: the fixed block size (0 for variable), else -1
     // Bytes read before the current packet read or seek began, for its budget (seeking over
     // bytes, as past a film's pictures or to an index at the end, costs nothing).

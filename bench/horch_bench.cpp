@@ -68,6 +68,13 @@ QList<Format> benchFormats() {
     for (const auto& fixture : fixtures::familyFixtures())
         list.push_back({fixture.name + " (" + fixture.extension.mid(1) + ")", fixture,
                         notes.value(fixture.name)});
+    // ffmpeg's default AAC settings: noise substituted from 4 kHz up, from the decoder's own
+    // generator, which a seek cannot rewind. test_media_source measured -27.9 dB after seeks in
+    // all and -122 dB below 2.5 kHz: the difference lies only in the substituted bands.
+    list.push_back({"aacPns (m4a)",
+                    {"aacPns", "-ar 44100 -c:a aac -b:a 64k", ".m4a", 44100, false},
+                    "noise-substituted bands (from 4 kHz) come from a generator a seek cannot "
+                    "rewind; below 2.5 kHz the difference is -122 dB"});
     list.push_back({"AIFF cut at 37 %",
                     {"aiffCut", "-ar 22050 -c:a pcm_s16be", ".aiff", 22050, true},
                     {},

@@ -188,6 +188,44 @@ private slots:
             fixtures::largestDifferenceDb(left.data(), reference.data(), reference.size())));
     }
 
+    // AAC as ffmpeg encodes it by default substitutes noise for noisy bands from 4 kHz up; the
+    // decoder draws that noise from a generator that runs on from the start of the file, which a
+    // seek cannot rewind. Below those bands a seek is exact: the difference from a continuous
+    // decode, low-passed at 2.5 kHz, vanishes while the whole difference does not.
+    void noiseSubstitutionDiffersOnlyInItsBands() {
+        const fixtures::Fixture fixture{"aacPns", "-ar 44100 -c:a aac -b:a 64k", ".m4a", 44100,
+                                        false};
+        const QString path = fixtures::make(dir_, fixture, 6);
+        QVERIFY(!path.isEmpty());
+        const auto reference = fixtures::referenceDecode(path);
+        auto source = openMediaSource(path);
+        QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+        const std::vector<float> lowPass = fixtures::lowPassTaps(2500.0 / 44100);
+        double whole = -std::numeric_limits<double>::infinity();
+        double low = whole;
+        const qint64 window = 8192;
+        for (qint64 target = 1000; target + window < qint64(reference.size()); target += 24001) {
+            source->seek(target);
+            SampleBlock block;
+            while (block.frames() < window && source->read(block)) {
+            }
+            QCOMPARE(block.start, target);
+            std::vector<float> difference(static_cast<size_t>(window));
+            for (qint64 i = 0; i < window; ++i)
+                difference[size_t(i)] =
+                    block.samples[size_t(i) * 2] - reference[size_t(target + i)];
+            const std::vector<float> zeros(static_cast<size_t>(window), 0.0f);
+            whole = std::max(whole, fixtures::largestDifferenceDb(difference.data(), zeros.data(),
+                                                                  zeros.size()));
+            const auto filtered = fixtures::filtered(difference, lowPass);
+            low = std::max(
+                low, fixtures::largestDifferenceDb(filtered.data(), zeros.data(), filtered.size()));
+        }
+        qInfo("after seeks: %.1f dB in all, %.1f dB below 2.5 kHz", whole, low);
+        QVERIFY2(whole > -60, "no noise substitution in this file: the test shows nothing");
+        QVERIFY2(low < -70, qPrintable(QString("%1 dB below 2.5 kHz").arg(low)));
+    }
+
     // A camera film: pictures between the audio, and the index at the end of a file larger than
     // what one packet read may pass. Seeking past the pictures and to the index costs no reading.
     void aFilmWithItsIndexAtTheEndPlaysExactly() {

@@ -255,6 +255,34 @@ qint64 decodeWhole(const QString& path,
 
 } // namespace
 
+std::vector<float> lowPassTaps(double cutoff) {
+    constexpr int kTaps = 255;
+    std::vector<float> taps(kTaps);
+    double sum = 0;
+    for (int i = 0; i < kTaps; ++i) {
+        const double x = i - (kTaps - 1) / 2.0;
+        const double sinc = x == 0 ? 2 * cutoff : std::sin(2 * M_PI * cutoff * x) / (M_PI * x);
+        const double phase = 2 * M_PI * i / (kTaps - 1);
+        const double blackman = 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2 * phase);
+        taps[size_t(i)] = float(sinc * blackman);
+        sum += taps[size_t(i)];
+    }
+    for (float& tap : taps)
+        tap = float(tap / sum);
+    return taps;
+}
+
+std::vector<float> filtered(const std::vector<float>& signal, const std::vector<float>& taps) {
+    std::vector<float> out;
+    for (size_t i = 0; i + taps.size() <= signal.size(); ++i) {
+        double acc = 0;
+        for (size_t k = 0; k < taps.size(); ++k)
+            acc += double(signal[i + k]) * taps[k];
+        out.push_back(float(acc));
+    }
+    return out;
+}
+
 double largestDifferenceDb(const float* a, const float* b, size_t count) {
     double worst = 0;
     for (size_t i = 0; i < count; ++i)

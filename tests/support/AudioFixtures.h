@@ -51,6 +51,11 @@ qint64 referenceDecode(const QString& path,
 // The same, kept whole. A joined fixture's reference is each part decoded on its own, end to end.
 std::vector<float> referenceDecode(const QString& path);
 
+// A linear-phase low-pass (Blackman-windowed sinc, 255 taps) at `cutoff` times the rate, and a
+// signal run through such taps (the part where they lie wholly on the signal).
+std::vector<float> lowPassTaps(double cutoff);
+std::vector<float> filtered(const std::vector<float>& signal, const std::vector<float>& taps);
+
 // Largest difference in dB relative to full scale (-inf for identical).
 double largestDifferenceDb(const float* a, const float* b, size_t count);
 

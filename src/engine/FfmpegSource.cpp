@@ -31,6 +31,8 @@ constexpr double kSpeechPrerollSeconds = 1.5;
 // Opus carries its state (pitch, band energies, the speech layer's filters) across frames and
 // rebuilds it from some passages only after half a second or more; its decoder is fast.
 constexpr double kOpusPrerollSeconds = 1.0;
+// The longest an Ogg page lasts as writers make them (ffmpeg's writer: up to a second).
+constexpr double kOggPageSeconds = 1.5;
 // Packets read at the start without a single decoded frame before the file counts as broken.
 constexpr int kPacketsBeforeGivingUp = 64;
 // Chunks decoded at the start to learn the chunk grid where timestamps are rounded.
@@ -171,6 +173,7 @@ void FfmpegSource::calibrate() {
     if (demuxer == "ogg" && stream->codecpar->codec_id == AV_CODEC_ID_FLAC)
         flacBlockSize_ =
             flacBlockSize(stream->codecpar->extradata, stream->codecpar->extradata_size);
+    isOgg_ = demuxer == "ogg";
     // Speech codecs carry predictor state for long; their decoders are cheap.
     const AVCodecID codec = stream->codecpar->codec_id;
     prerollSeconds_ = codec == AV_CODEC_ID_AMR_NB || codec == AV_CODEC_ID_AMR_WB
@@ -374,7 +377,13 @@ void FfmpegSource::indexMp3Frames(const QString& path) {
 }
 
 void FfmpegSource::rewindPackets(qint64 frame) {
-    const qint64 preroll = qint64(prerollSeconds_ * sampleRate()) + std::max(gridStep_, quantum_);
+    qint64 preroll = qint64(prerollSeconds_ * sampleRate()) + std::max(gridStep_, quantum_);
+    // The reader reckons the timestamps of the page a seek lands on back from the page's end;
+    // the last page's end is cut short by the encoder's padding, so a seek that lands on it
+    // would place every sample early. Landing a page before reaches it counting forward.
+    const qint64 lastPage = qint64(kOggPageSeconds * sampleRate());
+    if (isOgg_ && frame - preroll > lengthFrames() - lastPage)
+        preroll += lastPage;
     seekStream(frame - preroll);
 }
 

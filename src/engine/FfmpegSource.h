@@ -60,6 +60,7 @@ private:
     qint64 framesPerBlock_ = 0; // ... and the frames it decodes to
     double prerollSeconds_ = 0;
     bool endsEarly_ = false;
+    bool isOgg_ = false;
     int flacBlockSize_ = -1; // FLAC in Ogg: the fixed block size (0 for variable), else -1
     // Bytes read before the current packet read or seek began, for its budget (seeking over
     // bytes, as past a film's pictures or to an index at the end, costs nothing).

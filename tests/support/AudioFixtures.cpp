@@ -40,6 +40,8 @@ const std::vector<Fixture>& familyFixtures() {
         {"imaAdpcmByFfmpeg", "-ar 22050 -c:a adpcm_ima_wav", ".wav", 22050, true},
         {"msAdpcmByFfmpeg", "-ar 22050 -c:a adpcm_ms", ".wav", 22050, true},
         {"vorbisOgg", "oggenc: -q 3", ".ogg", 44100, true},
+        {"vorbisOggByFfmpeg", "-ar 44100 -c:a libvorbis -q:a 3", ".ogg", 44100, true},
+        {"vorbisWebm", "-ar 44100 -c:a libvorbis -q:a 3", ".webm", 44100, true},
         // Opus and AMR decoders carry state that a pre-roll rebuilds only nearly.
         {"opusOgg", "opusenc:", ".opus", 48000, false},
         {"opusWebm", "-ar 48000 -c:a libopus -b:a 32k", ".webm", 48000, false},

@@ -9,6 +9,7 @@
 #include "support/AudioFixtures.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QtEndian>
 
@@ -224,6 +225,55 @@ private slots:
         qInfo("after seeks: %.1f dB in all, %.1f dB below 2.5 kHz", whole, low);
         QVERIFY2(whole > -60, "no noise substitution in this file: the test shows nothing");
         QVERIFY2(low < -70, qPrintable(QString("%1 dB below 2.5 kHz").arg(low)));
+    }
+
+    // AMR-NB with its pauses sent as comfort noise (SID) and empty (NO_DATA) frames, which the
+    // decoder refuses: each keeps its 20 ms as silence, so the dictation keeps its time (a plain
+    // decode would drop them and pull the speech after each pause forward), and every seek lands
+    // where reading through from the start gets to (within the tolerance of AMR's pre-roll).
+    void amrPausesKeepTheirTime() {
+        const QString wav = dir_.filePath("pausen.wav");
+        const QString path = dir_.filePath("pausen.amr");
+        QVERIFY(fixtures::ffmpeg(
+            {"-f", "lavfi", "-i",
+             "aevalsrc=exprs='(0.3*sin(2*PI*(180+60*sin(2*PI*0.7*t))*t)+0.05*(random(0)-0.5))"
+             "*gt(sin(2*PI*0.4*t),0.3)':s=8000:d=12",
+             "-c:a", "pcm_s16le", wav}));
+        QProcess sox;
+        sox.start("sox", {wav, "-t", "amr-nb", "-C", "7", path});
+        QVERIFY(sox.waitForFinished(60000) && sox.exitCode() == 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll().mid(6);
+        constexpr int kBodyBytes[16] = {12, 13, 15, 17, 19, 20, 26, 31, 5, 0, 0, 0, 0, 0, 0, 0};
+        // A pause at the very end is no part of the length: it ends with the last sound, as
+        // does a continuous decode.
+        qint64 frames = 0, pauseFrames = 0, heard = 0;
+        for (qsizetype at = 0; at < bytes.size(); ++frames) {
+            const int mode = (uchar(bytes[at]) >> 3) & 0x0F;
+            pauseFrames += mode >= 8;
+            heard = mode < 8 ? frames + 1 : heard;
+            at += 1 + kBodyBytes[mode];
+        }
+        QVERIFY2(pauseFrames > 50, "the encoder sent no pauses: the test shows nothing");
+        auto source = openMediaSource(path);
+        QCOMPARE(source->lengthFrames(), heard * 160);
+        SampleBlock all;
+        while (source->read(all)) {
+        }
+        QCOMPARE(all.frames(), heard * 160);
+        const auto through = leftOf(all, all.frames());
+        for (qint64 target = 1234; target + 4000 < all.frames(); target += 9011) {
+            source->seek(target);
+            SampleBlock block;
+            while (block.frames() < 4000 && source->read(block)) {
+            }
+            QCOMPARE(block.start, target);
+            const auto left = leftOf(block, 4000);
+            const double db =
+                fixtures::largestDifferenceDb(left.data(), through.data() + target, 4000);
+            QVERIFY2(db <= -40, qPrintable(QString("target %1: %2 dB").arg(target).arg(db)));
+        }
     }
 
     // A camera film: pictures between the audio, and the index at the end of a file larger than

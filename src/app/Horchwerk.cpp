@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -53,7 +54,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
       pedal_(z_, *services_.serial, portNames_), usbPedals_(z_, services_.hidrawRoots),
       pedalInputs_(z_, pedal_, usbPedals_),
       reference_(
-          *services_.keys, [this] { return shown_.second(); }, [] { QApplication::beep(); }),
+          *services_.keys, [this] { return shown_.second(); }, [this] { services_.bell->ring(); }),
       hotkeys_(z_, *services_.hotkeys),
       session_({z_, texte_, *services_.dialogs, *services_.hotkeys, *services_.player, shown_,
                 display_, admission_, recentCommands_, store_, markers_, portNames_, pedal_,
@@ -155,6 +156,19 @@ void Horchwerk::connectCommands() {
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
     hotkeys_.Beschreibung = [this](int identifier) { return commandCaption(texte_, identifier); };
     hotkeys_.Belegung_gemeldet = [this] { display_.Statusbar_aktualisieren(); };
+    display_.keyUnavailable = [this](int identifier) {
+        return hotkeys_.heldElsewhere(identifier) ? texte_.txt_Taste_besetzt_Tipp : QString();
+    };
+    // Said after the window is up, like every message of the start.
+    hotkeys_.Tasten_besetzt = [this](const std::vector<int>& identifiers) {
+        QStringList keys;
+        for (const int identifier : identifiers)
+            keys << commandCaption(texte_, identifier) + QLatin1Char(' ') +
+                        hotkeys_.keyInUse(identifier);
+        const QString text = texte_.txt_Meldung_Tasten_besetzt.arg(keys.join(QStringLiteral(", ")));
+        QTimer::singleShot(0, window_.get(),
+                           [this, text] { services_.dialogs->ShowMessage(text); });
+    };
 }
 
 // A pause by the user (pedal released in the tick, stop button or key, the player's own stop)

@@ -6,6 +6,7 @@
 #include "control/PositionReference.h"
 #include "hotkeys/Hotkeys.h"
 #include "platform/x11/X11HotkeyService.h"
+#include "platform/x11/X11KeysUp.h"
 #include "platform/x11/X11WindowActivation.h"
 #include "platform/x11/XTestKeyInjector.h"
 #include "state/Zustand.h"
@@ -57,6 +58,20 @@ void assign(Zustand& zustand, const QStringList& names) {
 void press(const QString& key) {
     fixtures::DesktopSession::run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
 }
+
+// The real X service with the four commands logged, bound to `names`.
+struct X11Commands {
+    X11HotkeyService service{QByteArray(), false};
+    Zustand zustand;
+    Hotkeys hotkeys{zustand, service};
+    Commands commands;
+
+    explicit X11Commands(const QStringList& names) {
+        assign(zustand, names);
+        commands.wire(hotkeys);
+        hotkeys.Hotkey_initialisieren();
+    }
+};
 
 // Another client of the test display: it turns lock keys on and holds keys, as other programs do.
 class OtherClient {
@@ -357,14 +372,8 @@ private slots:
         QFETCH(bool, numLock);
         QFETCH(bool, capsLock);
         QFETCH(QString, held);
-        X11HotkeyService service({}, false);
-        QVERIFY(service.available());
-        Zustand zustand;
-        assign(zustand, {"F10", "F9", "---", "---"});
-        Hotkeys hotkeys(zustand, service);
-        Commands commands;
-        commands.wire(hotkeys);
-        hotkeys.Hotkey_initialisieren();
+        X11Commands rig({"F10", "F9", "---", "---"});
+        QVERIFY(rig.service.available());
         OtherClient other;
         other.lock(numLock, capsLock);
 
@@ -373,25 +382,33 @@ private slots:
         press(held + QStringLiteral("F9"));
 
         // One call per press: neither the release nor anything else calls again.
-        QTRY_COMPARE(commands.called, (QStringList{"play", "rueck", "play"}));
+        QTRY_COMPARE(rig.commands.called, (QStringList{"play", "rueck", "play"}));
+    }
+    // Ctrl and Alt with the key stay the desktop's and the focused program's.
+    void x11OtherModifiersAreNotTaken() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        X11Commands rig({"F10", "F9", "---", "---"});
+
+        press(QStringLiteral("ctrl+F9"));
+        press(QStringLiteral("alt+F9"));
+        press(QStringLiteral("F10"));
+
+        QTRY_COMPARE(rig.commands.called, QStringList{"rueck"});
+        QTest::qWait(200);
+        QCOMPARE(rig.commands.called, QStringList{"rueck"});
     }
     // The server repeats a held key; the command runs once for the press.
     void x11HeldKeyCallsOnce() {
         if (!fixtures::DesktopSession::available())
             QSKIP("needs the test display (source scripts/testenv)");
-        X11HotkeyService service({}, false);
-        Zustand zustand;
-        assign(zustand, {"F10", "F9", "---", "---"});
-        Hotkeys hotkeys(zustand, service);
-        Commands commands;
-        commands.wire(hotkeys);
-        hotkeys.Hotkey_initialisieren();
+        X11Commands rig({"F10", "F9", "---", "---"});
 
         fixtures::DesktopSession::run(QStringLiteral("xdotool"),
                                       {"keydown", "F9", "sleep", "1", "keyup", "F9"});
         press(QStringLiteral("F10"));
 
-        QTRY_COMPARE(commands.called, (QStringList{"play", "rueck"}));
+        QTRY_COMPARE(rig.commands.called, (QStringList{"play", "rueck"}));
     }
     void x11ReassignedKeys() {
         if (!fixtures::DesktopSession::available())
@@ -501,6 +518,24 @@ private slots:
         QTRY_COMPARE(edit->text(), QStringLiteral("<<83>><<1234567890>><<1100>>"));
         QCOMPARE(log.autoRepeats, 0);
         QCOMPARE(log.sameInstant, 0);
+    }
+    // A reference asked for from elsewhere (a desktop shortcut) waits while a key is down, and
+    // runs at once when none is.
+    void x11StepsWaitForTheKeysToComeUp() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        X11KeysUp keysUp;
+        QStringList ran;
+        keysUp.then([&] { ran << QStringLiteral("at once"); });
+        QCOMPARE(ran, QStringList{"at once"});
+
+        fixtures::DesktopSession::run(QStringLiteral("xdotool"), {"keydown", "F8"});
+        keysUp.then([&] { ran << QStringLiteral("first"); });
+        keysUp.then([&] { ran << QStringLiteral("second"); });
+        QTest::qWait(300);
+        QCOMPARE(ran.size(), 1);
+        fixtures::DesktopSession::run(QStringLiteral("xdotool"), {"keyup", "F8"});
+        QTRY_COMPARE(ran, (QStringList{"at once", "first", "second"}));
     }
     // The keycodes lent to the characters are empty again afterwards.
     void x11KeymapIsGivenBack() {

@@ -7,6 +7,7 @@
 #include "pedal/UsbPedalSearchNote.h"
 #include "platform/GnomeShortcuts.h"
 #include "platform/SystemVersion.h"
+#include "platform/x11/X11KeysUp.h"
 #include "platform/x11/X11WindowActivation.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -234,7 +235,15 @@ void Horchwerk::connectRemote() {
     remote_.pause = hotkeys_.Taste_Stop;
     remote_.rewind = hotkeys_.Taste_Rueck;
     remote_.forward = [this] { transport_.SpeedButton1Click(); };
-    remote_.typeReference = hotkeys_.Taste_Index;
+    // A desktop shortcut that runs the command may still hold the keyboard with its key.
+    if (!Services::waylandSession())
+        keysUp_ = std::make_unique<X11KeysUp>();
+    remote_.typeReference = [this] {
+        if (keysUp_)
+            keysUp_->then(hotkeys_.Taste_Index);
+        else
+            hotkeys_.Taste_Index();
+    };
     remote_.setMarker = [this] { markers_.Markierungsetzen1Click(); };
     remote_.jumpToMarker = [this] { markers_.zurMarkierungspringen1Click(); };
     remote_.seekTo = [this](qint64 ms) {

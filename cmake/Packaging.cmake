@@ -72,7 +72,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library dependencies are computed from the program by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not needed to start: a sound server to hear anything (without one the program says so and
-# plays silently), and Qt's own German texts for the buttons of standard dialogs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio, qt6-translations-l10n")
+# plays silently), Qt's own German texts for the buttons of standard dialogs, and the sound
+# theme's bell with canberra's way to the sound server (the signal before a typed reference).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "pipewire-pulse | pulseaudio, qt6-translations-l10n, libcanberra-pulse, sound-theme-freedesktop")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

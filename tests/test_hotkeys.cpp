@@ -1,25 +1,37 @@
 // Hotkeys: which keys the four commands answer to, the dispatch, the keys shown when a desktop
-// answers late or with other keys, and on the test display the real grabs (with the lock keys
-// on, beside another program's grab) and the paced typing.
+// answers late or with other keys or another program holds one, and on the test display the
+// real grabs (with the lock keys on and Shift down, beside another program's grab) and the
+// typing of characters on every layout.
+#include "app/Horchwerk.h"
 #include "control/PositionReference.h"
 #include "hotkeys/Hotkeys.h"
 #include "platform/x11/X11HotkeyService.h"
+#include "platform/x11/X11KeysUp.h"
 #include "platform/x11/X11WindowActivation.h"
 #include "platform/x11/XTestKeyInjector.h"
 #include "state/Zustand.h"
 #include "support/DesktopSession.h"
+#include "support/FakeDialogs.h"
 #include "support/FakeHotkeys.h"
+#include "support/FakePlayer.h"
+#include "support/FakeSerialLines.h"
+#include "support/FakeVolumeProgram.h"
 #include "support/KeyEventLog.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -47,6 +59,20 @@ void press(const QString& key) {
     fixtures::DesktopSession::run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
 }
 
+// The real X service with the four commands logged, bound to `names`.
+struct X11Commands {
+    X11HotkeyService service{QByteArray(), false};
+    Zustand zustand;
+    Hotkeys hotkeys{zustand, service};
+    Commands commands;
+
+    explicit X11Commands(const QStringList& names) {
+        assign(zustand, names);
+        commands.wire(hotkeys);
+        hotkeys.Hotkey_initialisieren();
+    }
+};
+
 // Another client of the test display: it turns lock keys on and holds keys, as other programs do.
 class OtherClient {
 public:
@@ -62,16 +88,22 @@ public:
                          (numLock ? num : 0) | (capsLock ? LockMask : 0));
         XSync(display_, False);
     }
-    // Only the combination without lock keys, so that ours with them would still succeed.
-    void grab(KeySym keysym) {
-        XGrabKey(display_, XKeysymToKeycode(display_, keysym), 0, DefaultRootWindow(display_),
-                 False, GrabModeAsync, GrabModeAsync);
+    // One combination only: by default the plain key, so that ours with lock keys would still
+    // succeed; `numLock` the key with NumLock on.
+    void grab(KeySym keysym, bool numLock = false) {
+        XGrabKey(display_, XKeysymToKeycode(display_, keysym),
+                 numLock ? XkbKeysymToModifiers(display_, XK_Num_Lock) : 0,
+                 DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync);
         XSync(display_, False);
     }
-    bool shiftDown() {
-        XkbStateRec state;
-        XkbGetState(display_, XkbUseCoreKbd, &state);
-        return state.mods & ShiftMask;
+    // Every keycode's keysyms, as the core protocol tells them.
+    std::vector<KeySym> keymap() {
+        int low = 0, high = 0, width = 0;
+        XDisplayKeycodes(display_, &low, &high);
+        KeySym* map = XGetKeyboardMapping(display_, KeyCode(low), high - low + 1, &width);
+        std::vector<KeySym> keysyms(map, map + (high - low + 1) * width);
+        XFree(map);
+        return keysyms;
     }
 
 private:
@@ -114,7 +146,7 @@ private slots:
         QFETCH(QString, bound);
         Zustand zustand;
         FakeHotkeyService service;
-        service.heldElsewhere = heldElsewhere;
+        service.heldByOthers = heldElsewhere;
         Hotkeys hotkeys(zustand, service);
         assign(zustand, names);
 
@@ -212,7 +244,7 @@ private slots:
         zustand.HotKeyPlay = stored;
         FakeHotkeyService service;
         service.answerLater = true;
-        service.heldElsewhere = QStringList{"F11"};
+        service.heldByOthers = QStringList{"F11"};
         if (!desktopGives.isEmpty())
             service.desktopChooses[stored] = desktopGives;
         Hotkeys hotkeys(zustand, service);
@@ -228,6 +260,71 @@ private slots:
         QCOMPARE(hotkeys.keyInUse(Hotkeys::kPlay), shown);
         QCOMPARE(reports, answered ? 1 : 0);
         QCOMPARE(hotkeys.keyInUse(Hotkeys::kRueck), QStringLiteral("F2"));
+    }
+
+    // A key another program holds is said once at the start and once after each change of
+    // keys; binding the same keys again says nothing. A key chosen but not yet bound is shown
+    // as it stands.
+    void keysHeldElsewhereAreToldOncePerChange() {
+        Zustand zustand;
+        FakeHotkeyService service;
+        service.heldByOthers = QStringList{"F4"};
+        Hotkeys hotkeys(zustand, service);
+        std::vector<std::vector<int>> told;
+        hotkeys.Tasten_besetzt = [&](const std::vector<int>& identifiers) {
+            told.push_back(identifiers);
+        };
+
+        hotkeys.Hotkey_initialisieren();
+        QCOMPARE(told, (std::vector<std::vector<int>>{{Hotkeys::kPlay}}));
+        QVERIFY(hotkeys.heldElsewhere(Hotkeys::kPlay));
+        QVERIFY(!hotkeys.heldElsewhere(Hotkeys::kRueck));
+        hotkeys.Hotkey_initialisieren();
+        QCOMPARE(told.size(), size_t(1));
+
+        zustand.HotKeyPlay = QStringLiteral("F6");
+        QVERIFY(!hotkeys.heldElsewhere(Hotkeys::kPlay));
+        hotkeys.Hotkey_initialisieren();
+        QCOMPARE(told.size(), size_t(1));
+
+        assign(zustand, {"F2", "F6", "F4", "F5"});
+        hotkeys.Hotkey_initialisieren();
+        QCOMPARE(told.back(), std::vector<int>{Hotkeys::kStop});
+        QVERIFY(!hotkeys.heldElsewhere(Hotkeys::kPlay));
+    }
+
+    // The whole program beside another program that holds F4: the play panel shows no key and
+    // tells why, and one message names the key.
+    void programShowsAKeyHeldElsewhereAsNoKey() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        OtherClient other;
+        other.grab(XK_F4);
+        QTemporaryDir config;
+        Services services;
+        services.player = std::make_unique<FakePlayer>();
+        auto dialogs = std::make_unique<FakeDialogs>();
+        FakeDialogs& shown = *dialogs;
+        services.dialogs = std::move(dialogs);
+        services.shell = std::make_unique<FakeShell>();
+        services.serial = std::make_unique<FakeSerialLines>();
+        services.keys = std::make_unique<FakeKeyInjector>();
+        services.volumeProgram = std::make_unique<FakeVolumeProgram>();
+        services.bell = std::make_unique<SilentBell>();
+        Horchwerk program(
+            std::move(services), QString(),
+            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
+
+        const auto* play = program.window().findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+        QVERIFY(play);
+        QVERIFY2(play->text().endsWith(QStringLiteral("\u2014")), qPrintable(play->text()));
+        QVERIFY(!play->toolTip().isEmpty());
+        const auto* reference = program.window().findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+        QVERIFY(reference->text().endsWith(QStringLiteral("F5")));
+        QVERIFY(reference->toolTip().isEmpty());
+        QTRY_COMPARE(shown.shown.size(), 1);
+        QVERIFY2(shown.shown.front().contains(QStringLiteral("Play F4")),
+                 qPrintable(shown.shown.front()));
     }
 
     void notAvailable_data() {
@@ -260,52 +357,58 @@ private slots:
     void x11KeysReachCommands_data() {
         QTest::addColumn<bool>("numLock");
         QTest::addColumn<bool>("capsLock");
+        QTest::addColumn<QString>("held"); // a modifier the typist still holds
 
-        QTest::newRow("no lock") << false << false;
-        QTest::newRow("NumLock") << true << false;
-        QTest::newRow("CapsLock") << false << true;
-        QTest::newRow("NumLock and CapsLock") << true << true;
+        QTest::newRow("no lock") << false << false << "";
+        QTest::newRow("NumLock") << true << false << "";
+        QTest::newRow("CapsLock") << false << true << "";
+        QTest::newRow("NumLock and CapsLock") << true << true << "";
+        QTest::newRow("Shift") << false << false << "shift+";
+        QTest::newRow("Shift, NumLock and CapsLock") << true << true << "shift+";
     }
     void x11KeysReachCommands() {
         if (!fixtures::DesktopSession::available())
             QSKIP("needs the test display (source scripts/testenv)");
         QFETCH(bool, numLock);
         QFETCH(bool, capsLock);
-        X11HotkeyService service({}, false);
-        QVERIFY(service.available());
-        Zustand zustand;
-        assign(zustand, {"F10", "F9", "---", "---"});
-        Hotkeys hotkeys(zustand, service);
-        Commands commands;
-        commands.wire(hotkeys);
-        hotkeys.Hotkey_initialisieren();
+        QFETCH(QString, held);
+        X11Commands rig({"F10", "F9", "---", "---"});
+        QVERIFY(rig.service.available());
         OtherClient other;
         other.lock(numLock, capsLock);
 
-        press(QStringLiteral("F9"));
-        press(QStringLiteral("F10"));
-        press(QStringLiteral("F9"));
+        press(held + QStringLiteral("F9"));
+        press(held + QStringLiteral("F10"));
+        press(held + QStringLiteral("F9"));
 
         // One call per press: neither the release nor anything else calls again.
-        QTRY_COMPARE(commands.called, (QStringList{"play", "rueck", "play"}));
+        QTRY_COMPARE(rig.commands.called, (QStringList{"play", "rueck", "play"}));
+    }
+    // Ctrl and Alt with the key stay the desktop's and the focused program's.
+    void x11OtherModifiersAreNotTaken() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        X11Commands rig({"F10", "F9", "---", "---"});
+
+        press(QStringLiteral("ctrl+F9"));
+        press(QStringLiteral("alt+F9"));
+        press(QStringLiteral("F10"));
+
+        QTRY_COMPARE(rig.commands.called, QStringList{"rueck"});
+        QTest::qWait(200);
+        QCOMPARE(rig.commands.called, QStringList{"rueck"});
     }
     // The server repeats a held key; the command runs once for the press.
     void x11HeldKeyCallsOnce() {
         if (!fixtures::DesktopSession::available())
             QSKIP("needs the test display (source scripts/testenv)");
-        X11HotkeyService service({}, false);
-        Zustand zustand;
-        assign(zustand, {"F10", "F9", "---", "---"});
-        Hotkeys hotkeys(zustand, service);
-        Commands commands;
-        commands.wire(hotkeys);
-        hotkeys.Hotkey_initialisieren();
+        X11Commands rig({"F10", "F9", "---", "---"});
 
         fixtures::DesktopSession::run(QStringLiteral("xdotool"),
                                       {"keydown", "F9", "sleep", "1", "keyup", "F9"});
         press(QStringLiteral("F10"));
 
-        QTRY_COMPARE(commands.called, (QStringList{"play", "rueck"}));
+        QTRY_COMPARE(rig.commands.called, (QStringList{"play", "rueck"}));
     }
     void x11ReassignedKeys() {
         if (!fixtures::DesktopSession::available())
@@ -327,11 +430,22 @@ private slots:
 
         QTRY_COMPARE(commands.called, (QStringList{"stop", "index", "rueck"}));
     }
+    // Another program holds F11 plainly, or only with NumLock on, which costs only that
+    // combination.
+    void x11KeyHeldByAnotherProgram_data() {
+        QTest::addColumn<bool>("onlyWithNumLock");
+        QTest::addColumn<QStringList>("called");
+
+        QTest::newRow("the plain key") << false << QStringList{"play"};
+        QTest::newRow("NumLock+F11 only") << true << QStringList{"stop", "play"};
+    }
     void x11KeyHeldByAnotherProgram() {
         if (!fixtures::DesktopSession::available())
             QSKIP("needs the test display (source scripts/testenv)");
+        QFETCH(bool, onlyWithNumLock);
+        QFETCH(QStringList, called);
         OtherClient other;
-        other.grab(XK_F11);
+        other.grab(XK_F11, onlyWithNumLock);
         X11HotkeyService service({}, false);
         QSignalSpy answers(&service, &HotkeyService::bound);
         Zustand zustand;
@@ -344,20 +458,39 @@ private slots:
         press(QStringLiteral("F11"));
         press(QStringLiteral("F9"));
 
-        QTRY_COMPARE(commands.called, QStringList{"play"});
-        // The answer came with the binding, and names only the key that was got.
+        QTRY_COMPARE(commands.called, called);
+        // The answer came with the binding, and names only the keys that were got.
+        HotkeyService::Triggers got{{Hotkeys::kPlay, QStringLiteral("F9")}};
+        if (onlyWithNumLock)
+            got[Hotkeys::kStop] = QStringLiteral("F11");
         QCOMPARE(answers.size(), 1);
-        QCOMPARE(answers.front().front().value<HotkeyService::Triggers>(),
-                 (HotkeyService::Triggers{{Hotkeys::kPlay, QStringLiteral("F9")}}));
+        QCOMPARE(answers.front().front().value<HotkeyService::Triggers>(), got);
+        QCOMPARE(service.heldElsewhere().count(Hotkeys::kStop) == 1, !onlyWithNumLock);
+        QCOMPARE(hotkeys.heldElsewhere(Hotkeys::kStop), !onlyWithNumLock);
     }
 
-    // With a German layout the keys give the angle brackets. A second text given while the first
-    // is still being typed follows it; the client sees no key twice at one instant (which it
-    // would take for auto-repeat), and no Shift stays down afterwards.
+    // The characters arrive whatever the layout, and whatever the typist holds down meanwhile.
+    // A second text given at once follows the first; the client sees no key pressed again at
+    // the instant it was released (which it would take for auto-repeat).
+    void x11TypedReference_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("typist"); // "shift": holds Shift; "caps": CapsLock is on
+
+        for (const char* layout : {"de", "us", "fr", "gb", "ch"})
+            QTest::newRow(layout) << layout << "";
+        QTest::newRow("us, Shift held") << "us"
+                                        << "shift";
+        QTest::newRow("fr, Shift held") << "fr"
+                                        << "shift";
+        QTest::newRow("de, CapsLock") << "de"
+                                      << "caps";
+    }
     void x11TypedReference() {
         if (!fixtures::DesktopSession::available())
             QSKIP("needs the test display (source scripts/testenv)");
-        fixtures::LayoutOnDisplay german(QStringLiteral("de"));
+        QFETCH(QString, layout);
+        QFETCH(QString, typist);
+        fixtures::LayoutOnDisplay onDisplay(layout);
         QWidget window;
         auto* edit = new QLineEdit(&window);
         (new QVBoxLayout(&window))->addWidget(edit);
@@ -369,25 +502,54 @@ private slots:
         edit->setFocus();
         XTestKeyInjector injector;
         QVERIFY(injector.available());
+        OtherClient other;
+        if (typist == QLatin1String("shift"))
+            fixtures::DesktopSession::run(QStringLiteral("xdotool"), {"keydown", "Shift_L"});
+        if (typist == QLatin1String("caps"))
+            other.lock(false, true);
 
         injector.type(*PositionReference::Verweis(QStringLiteral("83")));
         injector.type(*PositionReference::Verweis(QStringLiteral("1234567890")));
+        injector.type(*PositionReference::Verweis(QStringLiteral("1100")));
+        QTest::qWait(300);
+        if (typist == QLatin1String("shift"))
+            fixtures::DesktopSession::run(QStringLiteral("xdotool"), {"keyup", "Shift_L"});
 
-        QTRY_COMPARE(edit->text(), QStringLiteral("<<83>><<1234567890>>"));
+        QTRY_COMPARE(edit->text(), QStringLiteral("<<83>><<1234567890>><<1100>>"));
         QCOMPARE(log.autoRepeats, 0);
         QCOMPARE(log.sameInstant, 0);
-        QTRY_VERIFY(!OtherClient().shiftDown()); // the last release follows the last ">"
     }
-    // A program that ends while it types lets go of the keys it holds.
-    void x11TypingCutShortLeavesNoShiftDown() {
+    // A reference asked for from elsewhere (a desktop shortcut) waits while a key is down, and
+    // runs at once when none is.
+    void x11StepsWaitForTheKeysToComeUp() {
         if (!fixtures::DesktopSession::available())
             QSKIP("needs the test display (source scripts/testenv)");
+        X11KeysUp keysUp;
+        QStringList ran;
+        keysUp.then([&] { ran << QStringLiteral("at once"); });
+        QCOMPARE(ran, QStringList{"at once"});
+
+        fixtures::DesktopSession::run(QStringLiteral("xdotool"), {"keydown", "F8"});
+        keysUp.then([&] { ran << QStringLiteral("first"); });
+        keysUp.then([&] { ran << QStringLiteral("second"); });
+        QTest::qWait(300);
+        QCOMPARE(ran.size(), 1);
+        fixtures::DesktopSession::run(QStringLiteral("xdotool"), {"keyup", "F8"});
+        QTRY_COMPARE(ran, (QStringList{"at once", "first", "second"}));
+    }
+    // The keycodes lent to the characters are empty again afterwards.
+    void x11KeymapIsGivenBack() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        fixtures::LayoutOnDisplay german(QStringLiteral("de"));
+        OtherClient other;
+        const std::vector<KeySym> before = other.keymap();
         {
             XTestKeyInjector injector;
-            injector.type(QStringLiteral(">")); // Shift goes down at once, the rest is paced
-            QVERIFY(OtherClient().shiftDown());
+            injector.type(QStringLiteral("<<83>>"));
+            QVERIFY(other.keymap() != before);
         }
-        QVERIFY(!OtherClient().shiftDown());
+        QVERIFY(other.keymap() == before);
     }
 
     void startupTimes_data() {

@@ -1,5 +1,6 @@
 // The real program as a client of a Wayland compositor, its keys and typing through the real
-// desktop portal: the desktop's F4 is heard, F3 silences, F5 types the second heard.
+// desktop portal: the desktop's F4 is heard, F3 silences, F5 rings the bell and types the second
+// heard.
 #include "support/AudioFixtures.h"
 #include "support/DesktopSession.h"
 #include "support/PortalRig.h"
@@ -97,10 +98,17 @@ private slots:
         QTest::qWait(1500);
         rig.backend(QStringLiteral("Press"), {QStringLiteral("pause")});
         QTest::qWait(600);
+        const auto recorded = recorder.stop();
+        // The desktop's bell goes before the reference, on a stream of its own.
+        fixtures::SinkRecorder bell;
+        QVERIFY(bell.start(44100));
+        QTest::qWait(400);
         rig.backend(QStringLiteral("Press"), {QStringLiteral("reference")});
         QTRY_VERIFY_WITH_TIMEOUT(closed(keysyms(rig)), 15000);
-        const auto recorded = recorder.stop();
+        QTest::qWait(300);
+        const auto rung = bell.stop();
         QVERIFY(session.close());
+        QVERIFY2(fixtures::startOfSound(rung) < qint64(rung.size() / 2), "no bell was heard");
 
         // "<<N>>": every character pressed, then released.
         const QList<int> typed = keysyms(rig);

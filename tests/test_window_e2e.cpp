@@ -82,13 +82,14 @@ private slots:
         QTest::qWait(1500);
         key("F3"); // pause
         QTest::qWait(600);
+        // Up to here: the bell that F5 rings is no part of the dictation.
+        const auto recorded = recorder.stop();
         key("F5"); // types the second
         QTRY_COMPARE(text->text(), QStringLiteral("<<1>>"));
         key("F2"); // back by 3 s: to the start
         QTest::qWait(300);
         key("F5");
         QTRY_COMPARE(text->text(), QStringLiteral("<<1>><<0>>"));
-        const auto recorded = recorder.stop();
         QVERIFY(session.close());
         QVERIFY(wordProcessor.isActiveWindow());
 

@@ -7,6 +7,7 @@
 #include "pedal/UsbPedalSearchNote.h"
 #include "platform/GnomeShortcuts.h"
 #include "platform/SystemVersion.h"
+#include "platform/x11/X11KeysUp.h"
 #include "platform/x11/X11WindowActivation.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -53,7 +55,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
       pedal_(z_, *services_.serial, portNames_), usbPedals_(z_, services_.hidrawRoots),
       pedalInputs_(z_, pedal_, usbPedals_),
       reference_(
-          *services_.keys, [this] { return shown_.second(); }, [] { QApplication::beep(); }),
+          *services_.keys, [this] { return shown_.second(); }, [this] { services_.bell->ring(); }),
       hotkeys_(z_, *services_.hotkeys),
       session_({z_, texte_, *services_.dialogs, *services_.hotkeys, *services_.player, shown_,
                 display_, admission_, recentCommands_, store_, markers_, portNames_, pedal_,
@@ -155,6 +157,19 @@ void Horchwerk::connectCommands() {
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
     hotkeys_.Beschreibung = [this](int identifier) { return commandCaption(texte_, identifier); };
     hotkeys_.Belegung_gemeldet = [this] { display_.Statusbar_aktualisieren(); };
+    display_.keyUnavailable = [this](int identifier) {
+        return hotkeys_.heldElsewhere(identifier) ? texte_.txt_Taste_besetzt_Tipp : QString();
+    };
+    // Said after the window is up, like every message of the start.
+    hotkeys_.Tasten_besetzt = [this](const std::vector<int>& identifiers) {
+        QStringList keys;
+        for (const int identifier : identifiers)
+            keys << commandCaption(texte_, identifier) + QLatin1Char(' ') +
+                        hotkeys_.keyInUse(identifier);
+        const QString text = texte_.txt_Meldung_Tasten_besetzt.arg(keys.join(QStringLiteral(", ")));
+        QTimer::singleShot(0, window_.get(),
+                           [this, text] { services_.dialogs->ShowMessage(text); });
+    };
 }
 
 // A pause by the user (pedal released in the tick, stop button or key, the player's own stop)
@@ -220,7 +235,15 @@ void Horchwerk::connectRemote() {
     remote_.pause = hotkeys_.Taste_Stop;
     remote_.rewind = hotkeys_.Taste_Rueck;
     remote_.forward = [this] { transport_.SpeedButton1Click(); };
-    remote_.typeReference = hotkeys_.Taste_Index;
+    // A desktop shortcut that runs the command may still hold the keyboard with its key.
+    if (!Services::waylandSession())
+        keysUp_ = std::make_unique<X11KeysUp>();
+    remote_.typeReference = [this] {
+        if (keysUp_)
+            keysUp_->then(hotkeys_.Taste_Index);
+        else
+            hotkeys_.Taste_Index();
+    };
     remote_.setMarker = [this] { markers_.Markierungsetzen1Click(); };
     remote_.jumpToMarker = [this] { markers_.zurMarkierungspringen1Click(); };
     remote_.seekTo = [this](qint64 ms) {

@@ -29,6 +29,7 @@
 
 class TForm1;
 class VolumeControl;
+class X11KeysUp;
 class Updater;
 
 class Horchwerk {
@@ -87,6 +88,7 @@ private:
     SettingsChoices choices_;
     std::unique_ptr<TForm1> window_;
     std::unique_ptr<VolumeControl> volume_;
+    std::unique_ptr<X11KeysUp> keysUp_; // X11 only: a reference asked for over the bus waits for it
     std::unique_ptr<Updater> updater_;
     remote::RemoteCommands remote_;
 };

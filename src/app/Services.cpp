@@ -6,6 +6,7 @@
 #include "engine/AudioPlayer.h"
 #include "platform/DesktopShell.h"
 #include "platform/DesktopVolumeProgram.h"
+#include "platform/SoundThemeBell.h"
 #include "platform/portal/PortalHotkeyService.h"
 #include "platform/serial/PosixSerialLines.h"
 #include "platform/x11/X11HotkeyService.h"
@@ -40,6 +41,10 @@ void Services::completeWithDefaults(QWidget* dialogParent) {
         keys = std::make_unique<XTestKeyInjector>();
     if (!volumeProgram)
         volumeProgram = std::make_unique<DesktopVolumeProgram>();
+    if (!bell && qgetenv("HORCH_AUDIO") == "null")
+        bell = std::make_unique<SilentBell>();
+    if (!bell)
+        bell = std::make_unique<SoundThemeBell>();
 }
 
 bool Services::waylandSession() {

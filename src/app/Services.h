@@ -3,6 +3,7 @@
 
 #include "engine/AudioOutput.h"
 #include "engine/Player.h"
+#include "platform/Bell.h"
 #include "platform/Dialogs.h"
 #include "platform/HotkeyService.h"
 #include "platform/KeyInjector.h"
@@ -30,7 +31,8 @@ struct Services {
     std::unique_ptr<KeyInjector> keys;
     PortalKeyInjector* portalKeys = nullptr; // the typing through the portal, where it is in use
     std::unique_ptr<VolumeProgram> volumeProgram; // default: the desktop's volume control
-    HidrawRoots hidrawRoots;                      // default: /sys and /dev
+    std::unique_ptr<Bell> bell; // default: the sound theme's bell, silent with HORCH_AUDIO=null
+    HidrawRoots hidrawRoots;    // default: /sys and /dev
     // What the default player's output choice has to tell the user.
     audio::OutputProblem outputProblem = audio::OutputProblem::None;
 

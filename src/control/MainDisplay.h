@@ -8,6 +8,15 @@
 #include <array>
 #include <optional>
 
+// A status panel: a caption and the key in use. A key that does not reach the program (another
+// program holds it, the desktop gave none) shows as no key, with the reason as the tooltip.
+struct KeyPanel {
+    QString caption;
+    QString key;
+    QString unavailable; // why the key does not work; empty while it does
+    bool operator==(const KeyPanel&) const = default;
+};
+
 class MainDisplay : public QObject {
     Q_OBJECT
 
@@ -57,8 +66,8 @@ public:
     const QString& markerEntry() const { return markerEntry_; }
     void setMarkerEntry(const QString& text) { set(markerEntry_, text, Field::Diagnostics); }
 
-    const std::array<QString, 4>& panels() const { return panels_; }
-    void setPanels(const std::array<QString, 4>& texts) { set(panels_, texts, Field::Panels); }
+    const std::array<KeyPanel, 4>& panels() const { return panels_; }
+    void setPanels(const std::array<KeyPanel, 4>& panels) { set(panels_, panels, Field::Panels); }
 
     bool canDelete() const { return canDelete_; }
     void setCanDelete(bool enabled) { set(canDelete_, enabled, Field::FileMenu); }
@@ -85,7 +94,7 @@ private:
     QString playerDiagnostic_;
     QString fileEntry_;
     QString markerEntry_;
-    std::array<QString, 4> panels_;
+    std::array<KeyPanel, 4> panels_;
     bool canDelete_ = false;
     std::array<RecentItem, 5> recent_;
 };

@@ -4,6 +4,7 @@
 #include "control/MainDisplay.h"
 #include "control/RewindStep.h"
 #include "engine/Player.h"
+#include "hotkeys/Hotkeys.h"
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 
@@ -69,11 +70,15 @@ void PositionDisplay::anzeige_auf_0() {
 }
 
 void PositionDisplay::Statusbar_aktualisieren() {
-    display_.setPanels({texte_.txt_Panel_Verweis + zustand_.HotKeyIndex,
-                        texte_.txt_Panel_Rewind + rewind_step::label(zustand_.Ruecksprung) +
-                            texte_.txt_Panel_Sekunden + zustand_.HotKeyRueck,
-                        texte_.txt_Panel_Stop + zustand_.HotKeyStop,
-                        texte_.txt_Panel_Play + zustand_.HotKeyPlay});
+    const auto panel = [this](const QString& caption, const QString& key, int identifier) {
+        return KeyPanel{caption, key, keyUnavailable ? keyUnavailable(identifier) : QString()};
+    };
+    display_.setPanels({panel(texte_.txt_Panel_Verweis, zustand_.HotKeyIndex, Hotkeys::kIndex),
+                        panel(texte_.txt_Panel_Rewind + rewind_step::label(zustand_.Ruecksprung) +
+                                  texte_.txt_Panel_Sekunden,
+                              zustand_.HotKeyRueck, Hotkeys::kRueck),
+                        panel(texte_.txt_Panel_Stop, zustand_.HotKeyStop, Hotkeys::kStop),
+                        panel(texte_.txt_Panel_Play, zustand_.HotKeyPlay, Hotkeys::kPlay)});
 }
 
 void PositionDisplay::showPlayerSecond() {

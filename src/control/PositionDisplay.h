@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -24,6 +25,8 @@ public:
 
     // Told after every jump: the transport's, a marker's, the step back's and the bar's.
     std::function<void()> jumped;
+    // Why the key of a command (Hotkeys::kPlay, ...) does not work, empty while it does.
+    std::function<QString(int identifier)> keyUnavailable;
 
     // Bar and seconds display follow the player, only while a file is ready.
     void anzeigeaktualisieren();

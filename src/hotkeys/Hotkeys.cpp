@@ -15,11 +15,9 @@ void call(const std::function<void()>& command) {
 Hotkeys::Hotkeys(Zustand& zustand, HotkeyService& service) : zustand_(zustand), service_(service) {
     delivery_ = QObject::connect(&service, &HotkeyService::pressed,
                                  [this](int identifier) { Hotkey_Nachricht(identifier); });
-    answers_ = QObject::connect(&service, &HotkeyService::bound,
-                                [this](const HotkeyService::Triggers& triggers) {
-                                    triggers_ = triggers;
-                                    call(Belegung_gemeldet);
-                                });
+    answers_ =
+        QObject::connect(&service, &HotkeyService::bound,
+                         [this](const HotkeyService::Triggers& triggers) { answered(triggers); });
 }
 
 Hotkeys::~Hotkeys() {
@@ -47,7 +45,24 @@ void Hotkeys::Hotkey_initialisieren() {
         requests.push_back({identifier, isKeyName(name) ? name : QString(), kNames.at(identifier),
                             Beschreibung ? Beschreibung(identifier) : QString()});
     }
+    announce_ = requested_ != announced_;
+    announced_ = requested_;
     service_.bind(requests);
+}
+
+void Hotkeys::answered(const HotkeyService::Triggers& triggers) {
+    triggers_ = triggers;
+    heldElsewhere_ = service_.heldElsewhere();
+    call(Belegung_gemeldet);
+    if (!announce_)
+        return;
+    announce_ = false;
+    std::vector<int> held;
+    for (const int identifier : {kRueck, kPlay, kStop, kIndex})
+        if (heldElsewhere(identifier))
+            held.push_back(identifier);
+    if (!held.empty() && Tasten_besetzt)
+        Tasten_besetzt(held);
 }
 
 void Hotkeys::Hotkey_Nachricht(int identifier) {
@@ -73,20 +88,26 @@ QString Hotkeys::keyInUse(int identifier) const {
     const QString* stored = storedName(identifier);
     if (!stored)
         return {};
-    const auto requested = requested_.find(identifier);
     const auto reported = triggers_.find(identifier);
-    if (requested != requested_.end() && requested->second == *stored &&
-        reported != triggers_.end())
+    if (storedIsRequested(identifier) && reported != triggers_.end())
         return reported->second;
     return *stored;
 }
 
 bool Hotkeys::desktopChoseOtherKey(int identifier) const {
+    const auto reported = triggers_.find(identifier);
+    return storedIsRequested(identifier) && reported != triggers_.end() &&
+           reported->second != *storedName(identifier);
+}
+
+bool Hotkeys::heldElsewhere(int identifier) const {
+    return storedIsRequested(identifier) && heldElsewhere_.count(identifier) > 0;
+}
+
+bool Hotkeys::storedIsRequested(int identifier) const {
     const QString* stored = storedName(identifier);
     const auto requested = requested_.find(identifier);
-    const auto reported = triggers_.find(identifier);
-    return stored && requested != requested_.end() && requested->second == *stored &&
-           reported != triggers_.end() && reported->second != *stored;
+    return stored && requested != requested_.end() && requested->second == *stored;
 }
 
 const QString* Hotkeys::storedName(int identifier) const {

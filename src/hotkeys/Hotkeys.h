@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QString>
 #include <functional>
+#include <set>
+#include <vector>
 
 struct Zustand;
 
@@ -29,6 +31,9 @@ public:
     std::function<void()> Taste_Index;
     // Called whenever the service has said which keys the commands got.
     std::function<void()> Belegung_gemeldet;
+    // Called with the commands whose keys another program holds, once for the first binding
+    // and once for each binding of other keys; not when the same keys are bound again.
+    std::function<void(const std::vector<int>& identifiers)> Tasten_besetzt;
     // What a command does, in the user's language, for desktops that list the keys.
     std::function<QString(int identifier)> Beschreibung;
 
@@ -46,14 +51,21 @@ public:
     QString keyInUse(int identifier) const;
     // True while the key the service reported for the command is not the one stored for it.
     bool desktopChoseOtherKey(int identifier) const;
+    // True while the command's stored key is the one last bound and another program holds it.
+    bool heldElsewhere(int identifier) const;
 
 private:
     const QString* storedName(int identifier) const;
+    bool storedIsRequested(int identifier) const;
+    void answered(const HotkeyService::Triggers& triggers);
 
     Zustand& zustand_;
     HotkeyService& service_;
     HotkeyService::Triggers triggers_;
     std::map<int, QString> requested_; // the stored names at the last binding
+    std::map<int, QString> announced_; // the names of the last binding that was told about
+    bool announce_ = false;            // the answer to come is to be told about
+    std::set<int> heldElsewhere_;
     QMetaObject::Connection delivery_;
     QMetaObject::Connection answers_;
 };

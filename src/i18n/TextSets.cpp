@@ -261,6 +261,20 @@ constexpr Row kRows[] = {
       "Les raccourcis GNOME n'ont pas pu être ajoutés.",
       "Non è stato possibile aggiungere le scorciatoie GNOME.",
       "The GNOME shortcuts could not be added."}},
+    {&Texte::txt_Taste_besetzt_Tipp,
+     {"Ein anderes Programm belegt diese Taste. Eine andere wählen Sie unter Einstellungen.",
+      "Un autre programme occupe cette touche. Choisissez-en une autre dans Réglages.",
+      "Un altro programma occupa questo tasto. Se ne può scegliere un altro in Opzioni.",
+      "Another program holds this key. You can choose another one under Options."}},
+    {&Texte::txt_Meldung_Tasten_besetzt,
+     {"Ein anderes Programm belegt diese Tasten, sie erreichen Horchwerk nicht: %1. Andere "
+      "Tasten wählen Sie unter Einstellungen.",
+      "Un autre programme occupe ces touches, elles n'atteignent pas Horchwerk : %1. Vous "
+      "pouvez en choisir d'autres dans Réglages.",
+      "Un altro programma occupa questi tasti, che non arrivano a Horchwerk: %1. Se ne possono "
+      "scegliere altri in Opzioni.",
+      "Another program holds these keys, so they do not reach Horchwerk: %1. You can choose "
+      "others under Options."}},
     // Messages of the port, the settings file, the USB pedal search, the update check and the
     // sound server.
     {&Texte::txt_Meldung_Schnittstelle_nicht_offen,

@@ -138,6 +138,10 @@ public:
     QString txt_Tasten_GNOME_anbieten;   // its button
     QString txt_Tasten_GNOME_eingetragen;
     QString txt_Tasten_GNOME_Fehler;
+    // Keys another program holds (X11): the status panel's tooltip, and the message that names
+    // them (%1: "Play F4, Verweis F5").
+    QString txt_Taste_besetzt_Tipp;
+    QString txt_Meldung_Tasten_besetzt;
     // Messages of the port, the settings file, the USB pedal search, the update check and the
     // sound server; %1 and %2 are filled by whoever shows them.
     QString txt_Meldung_Schnittstelle_nicht_offen; // %1: the port

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <map>
+#include <set>
 #include <vector>
 
 struct HotkeyRequest {
@@ -32,6 +33,9 @@ public:
     // its settings. A key that another program holds, or that an earlier request in
     // the list got, is not received. An unavailable service answers that nothing is bound.
     virtual void bind(const std::vector<HotkeyRequest>& requests) = 0;
+    // The commands whose key another program held at the last binding, as far as the service
+    // can tell (X11 can; a desktop that asks the user answers with other keys instead).
+    virtual std::set<int> heldElsewhere() const { return {}; }
 
 signals:
     void bound(const HotkeyService::Triggers& triggers);

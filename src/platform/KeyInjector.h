@@ -6,8 +6,9 @@
 class KeyInjector {
 public:
     virtual ~KeyInjector() = default;
-    // Types `text` as keys into the focused program: "<", ">" and the digits 0 to 9 at least.
-    // A text given while an earlier one is still being typed follows it, never mixed in.
+    // Types `text` as keys into the focused program, the characters themselves whatever the
+    // keyboard layout: "<", ">" and the digits 0 to 9 at least. A text given while an earlier
+    // one is still being typed follows it, never mixed in.
     // Characters the backend has no key for are left out; whether the keys arrive is not
     // reported.
     virtual void type(const QString& text) = 0;

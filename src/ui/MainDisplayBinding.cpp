@@ -65,7 +65,7 @@ void MainDisplayBinding::show(int field) {
         form_.Edit2->setText(display_.markerEntry());
         break;
     case Field::Panels:
-        panels_.setTexts(display_.panels());
+        panels_.setPanels(display_.panels());
         break;
     case Field::FileMenu: {
         form_.lschen1->setEnabled(display_.canDelete());

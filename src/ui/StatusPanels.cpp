@@ -27,15 +27,25 @@ StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
     bar.addWidget(row, 1);
 }
 
-void StatusPanels::setTexts(const std::array<QString, 4>& texts) {
+const QString StatusPanels::kNoKey = QStringLiteral("\u2014");
+
+void StatusPanels::setPanels(const std::array<KeyPanel, 4>& panels) {
     bar_.setUpdatesEnabled(false);
-    for (size_t i = 0; i < panels_.size(); ++i)
-        panels_[i]->setText(texts[i]);
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        const KeyPanel& panel = panels[i];
+        const bool works = panel.unavailable.isEmpty();
+        panels_[i]->setText(panel.caption + (works ? panel.key : kNoKey));
+        panels_[i]->setToolTip(panel.unavailable);
+    }
     bar_.setUpdatesEnabled(true);
 }
 
 QString StatusPanels::text(int panel) const {
     return panels_[size_t(panel)]->text();
+}
+
+QString StatusPanels::toolTip(int panel) const {
+    return panels_[size_t(panel)]->toolTip();
 }
 
 void StatusPanels::setScale(const FontFit& fit) {

@@ -1,6 +1,8 @@
 // The four fixed-width panels of the main window's status bar.
 #pragma once
 
+#include "control/MainDisplay.h"
+
 #include <QString>
 #include <array>
 
@@ -14,9 +16,13 @@ public:
 
     // Adds the panels to `bar`, left to right.
     explicit StatusPanels(QStatusBar& bar);
-    // Sets all four texts at once, with no repaint in between.
-    void setTexts(const std::array<QString, 4>& texts);
+    // What a panel shows for a key that does not work.
+    static const QString kNoKey;
+
+    // Sets all four panels at once, with no repaint in between.
+    void setPanels(const std::array<KeyPanel, 4>& panels);
     QString text(int panel) const;
+    QString toolTip(int panel) const;
     // Widens the panels across as the window's places were widened.
     void setScale(const FontFit& fit);
 

@@ -6,25 +6,29 @@
 
 #include <QStringList>
 #include <map>
+#include <set>
 
 // Binds keys as the X service does: a key for the first command that asks for it, and no key
 // that another program holds. Like a desktop portal it can also answer later (answerLater)
 // and give other keys than the ones asked for (desktopChooses).
 class FakeHotkeyService : public HotkeyService {
 public:
-    Triggers keys; // what each command answers to
-    QStringList heldElsewhere;
+    Triggers keys;                             // what each command answers to
+    QStringList heldByOthers;                  // keys another program holds
     std::map<QString, QString> desktopChooses; // preferred key -> the key the desktop gives
     bool answerLater = false;
 
     bool available() const override { return true; }
     void bind(const std::vector<HotkeyRequest>& requests) override {
         keys.clear();
+        refused.clear();
         for (const HotkeyRequest& request : requests) {
             const auto choice = desktopChooses.find(request.preferredKey);
             const QString key =
                 choice != desktopChooses.end() ? choice->second : request.preferredKey;
-            if (key.isEmpty() || heldElsewhere.contains(key) || taken(key))
+            if (heldByOthers.contains(key))
+                refused.insert(request.identifier);
+            if (key.isEmpty() || heldByOthers.contains(key) || taken(key))
                 continue;
             keys[request.identifier] = key;
         }
@@ -32,6 +36,7 @@ public:
             answer();
     }
     void answer() { emit bound(keys); }
+    std::set<int> heldElsewhere() const override { return refused; }
 
     // "175 F2, 176 F4": what each command answers to.
     QString boundKeys() const {
@@ -42,6 +47,8 @@ public:
     }
 
 private:
+    std::set<int> refused;
+
     bool taken(const QString& key) const {
         for (const auto& [identifier, other] : keys)
             if (other == key)

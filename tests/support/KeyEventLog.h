@@ -11,18 +11,21 @@ namespace fixtures {
 // Counts the key events that a client could take for auto-repeat.
 struct KeyEventLog : QObject {
     int autoRepeats = 0;
-    int sameInstant = 0; // a release and the next press at one server time
+    int sameInstant = 0; // a release and the next press of the same key at one server time
     quint64 lastRelease = 0;
+    quint32 lastReleased = 0; // its keycode
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         autoRepeats += key->isAutoRepeat() ? 1 : 0;
-        if (event->type() == QEvent::KeyRelease)
+        if (event->type() == QEvent::KeyRelease) {
             lastRelease = key->timestamp();
-        else if (key->timestamp() == lastRelease)
+            lastReleased = key->nativeScanCode();
+        } else if (key->timestamp() == lastRelease && key->nativeScanCode() == lastReleased) {
             ++sameInstant;
+        }
         return false;
     }
 };

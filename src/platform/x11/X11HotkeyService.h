@@ -26,17 +26,22 @@ public:
     bool available() const override { return display_ != nullptr; }
     // Key names are X keysym names ("F4"); the answer comes before this returns.
     void bind(const std::vector<HotkeyRequest>& requests) override;
+    std::set<int> heldElsewhere() const override { return heldElsewhere_; }
 
 private:
-    // The keycode of a key name that no other identifier has and no other program holds.
-    std::optional<unsigned> freeKeycode(const QString& keyName);
-    void withdrawAll();
+    enum class Grab { Got, HeldElsewhere, NoSuchKey };
+
+    // Grabs the key for `identifier` unless another identifier has it already.
+    Grab take(int identifier, const QString& keyName);
     bool grab(unsigned keycode);
     void ungrab(unsigned keycode);
+    void withdrawAll();
+    void setAutoRepeat(unsigned keycode, bool on);
     void readEvents();
 
     _XDisplay* display_ = nullptr;
     QSocketNotifier* notifier_ = nullptr;
-    std::map<int, unsigned> keycodes_; // identifier -> keycode, one keycode per identifier
-    std::set<unsigned> held_;          // bound keys that are down; a second press is a repeat
+    std::map<int, unsigned> keycodes_;  // identifier -> keycode, one keycode per identifier
+    std::set<unsigned> repeatedBefore_; // grabbed keys whose auto-repeat we switched off
+    std::set<int> heldElsewhere_;
 };

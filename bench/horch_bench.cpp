@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -22,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace audio;
 
@@ -323,11 +325,13 @@ Row measure(const Format& format, const QString& path) {
 }
 
 // CPU share of one core while an MP3 plays through the real output (or the null one).
-double cpuWhilePlaying(const QString& path, int seconds, int tempo = kNormalTempo) {
+double cpuWhilePlaying(const QString& path, int seconds, int tempo = kNormalTempo,
+                       ClaritySettings clarity = {}) {
     std::unique_ptr<AudioOutput> output = PulseOutput::connect();
     if (!output)
         output = std::make_unique<NullOutput>();
     AudioPlayer player(std::move(output));
+    player.setClarity(clarity);
     player.setFileName(path);
     player.Open();
     player.setTempo(tempo);
@@ -341,6 +345,59 @@ double cpuWhilePlaying(const QString& path, int seconds, int tempo = kNormalTemp
     const double share = (cpuSeconds() - cpu0) / (t.nsecsElapsed() / 1e9);
     player.Stop();
     return share * 100;
+}
+
+// ---- Clarity: what the filters cost beside a plain player, and what priming adds to a jump ----
+
+ClaritySettings allClarityOn() {
+    ClaritySettings all;
+    all.speechLevel = all.noise = all.lowCut = true;
+    all.channel = ClarityChannel::Left;
+    return all;
+}
+
+// mpv playing the same file for the same time, as a share of one core; -1 without mpv.
+double mpvCpuWhilePlaying(const QString& path, int seconds) {
+    QProcess mpv;
+    mpv.start("mpv", {"--no-video", "--really-quiet", "--start=60", path});
+    if (!mpv.waitForStarted(5000))
+        return -1;
+    auto ticks = [&mpv] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(mpv.processId()));
+        stat.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        return fields.value(12).toLongLong() + fields.value(13).toLongLong(); // utime, stime
+    };
+    QThread::msleep(500);
+    const long long before = ticks();
+    QThread::sleep(seconds);
+    const long long used = ticks() - before;
+    mpv.kill();
+    mpv.waitForFinished();
+    return 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / seconds;
+}
+
+// Median time from a jump with play to the first frame heard on the null output.
+double jumpToSoundMs(const QString& path, ClaritySettings clarity) {
+    AudioPlayer player(std::make_unique<NullOutput>());
+    player.setClarity(clarity);
+    player.setFileName(path);
+    player.Open();
+    QRandomGenerator random(27);
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        const qint64 target = random.bounded(player.lengthFrames() - player.sampleRate() * 10);
+        QElapsedTimer t;
+        t.start();
+        player.setPositionFrames(target);
+        player.Play();
+        while (player.positionFrames() == target && t.elapsed() < 2000)
+            QThread::usleep(100);
+        times.push_back(t.nsecsElapsed() / 1e6);
+        player.Stop();
+    }
+    std::nth_element(times.begin(), times.begin() + 10, times.end());
+    return times[10];
 }
 
 int memoryChild(const QString& path) {
@@ -460,6 +517,21 @@ QString num(double v, int digits = 1) {
     return QString::number(v, 'f', digits);
 }
 
+void printClarityFigures(const QString& path) {
+    const double mpv = mpvCpuWhilePlaying(path, 10);
+    const double plain = cpuWhilePlaying(path, 10);
+    const double all = cpuWhilePlaying(path, 10, kNormalTempo, allClarityOn());
+    out << "Clarity, " << QFileInfo(path).fileName() << ": CPU while playing plain "
+        << num(plain, 2) << " %, with every filter on " << num(all, 2)
+        << " %, mpv on the plain file "
+        << (mpv < 0 ? QStringLiteral("(mpv not installed)") : num(mpv, 2) + " %")
+        << " of one core; jump to first sound (null output, median) "
+        << num(jumpToSoundMs(path, {}), 1) << " ms plain, "
+        << num(jumpToSoundMs(path, allClarityOn()), 1) << " ms with every filter on\n";
+    out << "Targets (clarity): CPU with every filter on below mpv's for the plain file, priming "
+           "adds <= 20 ms to a jump\n";
+}
+
 void printTempoFigures(const QString& name, const TempoFigures& t, double cpuAt100) {
     out << "Tempo, " << name << ": CPU at 50 % " << num(t.cpuAt50, 2) << " %, at 200 % "
         << num(t.cpuAt200, 2) << " % of one core (at 100 % " << num(cpuAt100, 2)
@@ -508,6 +580,10 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[1] == "--tempo") {
         printTempoFigures(args[2], measureTempoFigures(args[2]), cpuWhilePlaying(args[2], 10));
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == "--clarity") {
+        printClarityFigures(args[2]);
         return 0;
     }
     if (args.size() == 3 && args[1] == "--window") {
@@ -565,6 +641,7 @@ int main(int argc, char** argv) {
     printFormatTable(rows, minutes);
     out << "\nCPU while playing MP3 CBR 64k: " << num(cpu, 2) << " % of one core\n";
     printTempoFigures("MP3 CBR 64k", tempo, cpu);
+    printClarityFigures(twoHours);
     out << "Peak memory with a 2-hour MP3 open and playing: " << num(peakMb) << " MB\n";
     out << "Through the program: start to main window shown with the MP3 open: "
         << num(window.startToWindowMs) << " ms; play button to first sound out: median "

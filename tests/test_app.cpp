@@ -5,6 +5,8 @@
 #include "files/PathRules.h"
 #include "platform/SystemVersion.h"
 #include "remote/BusNames.h"
+#include "settings/ClarityText.h"
+#include "settings/ClarityText.h"
 #include "support/AudioFixtures.h"
 
 #include <QCoreApplication>
@@ -292,6 +294,57 @@ private slots:
         QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process.exitCode(), 0);
         QVERIFY(QString::fromLocal8Bit(program.process.readAllStandardOutput()).contains(printed));
+    }
+
+    // --clarity is checked before anything runs; the words apply to the filters as they stand.
+    void clarityWords_data() {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("result"); // the filters after the words, or the error's word
+        QTest::newRow("the example") << "speech-level=on,noise=on,low-cut=on,channel=left"
+                                     << "speech-level=on,noise=on,low-cut=on,channel=left";
+        QTest::newRow("one part") << "noise=on"
+                                  << "speech-level=off,noise=on,low-cut=off,channel=both";
+        QTest::newRow("all on keeps the channel")
+            << "channel=right,all=on"
+            << "speech-level=on,noise=on,low-cut=on,channel=right";
+        QTest::newRow("all off") << "low-cut=on,all=off"
+                                 << "speech-level=off,noise=off,low-cut=off,channel=both";
+        QTest::newRow("unknown word") << "echo=on"
+                                      << "error:echo";
+        QTest::newRow("unknown value") << "noise=loud"
+                                       << "error:loud";
+        QTest::newRow("unknown channel") << "channel=middle"
+                                         << "error:middle";
+        QTest::newRow("no value") << "speech-level"
+                                  << "error:speech-level";
+        QTest::newRow("nothing") << ""
+                                 << "error:clarity";
+    }
+    void clarityWords() {
+        QFETCH(QString, words);
+        QFETCH(QString, result);
+        const QStringList arguments = {"horch", "--clarity", words};
+        CommandLine commandLine;
+        QCOMPARE(commandLine.early(arguments), Request::Open);
+        if (result.startsWith("error:")) {
+            QCOMPARE(commandLine.parse(arguments), Request::Error);
+            QVERIFY(commandLine.errorText().contains(result.mid(6)));
+            QCOMPARE(commandLine.errorText().count('\n'), 1);
+        } else {
+            QCOMPARE(commandLine.parse(arguments), Request::Open);
+            QCOMPARE(commandLine.clarity(), words);
+            QCOMPARE(clarity::format(*clarity::parse(words, {})), result);
+        }
+    }
+
+    void badClarityWordsEndWithOneLine() {
+        Program program;
+        program.start({"-platform", "offscreen", "--clarity", "speech-level=on,echo=on"});
+        QVERIFY(program.process.waitForFinished(20000));
+        QCOMPARE(program.process.exitCode(), 1);
+        const QByteArray said = program.process.readAllStandardError();
+        QVERIFY(said.contains("echo"));
+        QCOMPARE(said.count('\n'), 1);
     }
 
     void unknownOptionEndsWithAMessage() {

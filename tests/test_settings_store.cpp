@@ -3,6 +3,7 @@
 #include "control/MainDisplay.h"
 #include "files/RecentFiles.h"
 #include "i18n/Texte.h"
+#include "settings/ClarityText.h"
 #include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPlacement.h"
@@ -58,6 +59,7 @@ struct Loaded {
                << QStringLiteral("RuecksprungPause=%1").arg(z.RuecksprungPause)
                << QStringLiteral("linksRechtsTauschen=%1").arg(z.linksRechtsTauschen)
                << QStringLiteral("weitereGeraete=") + z.weitereGeraete
+               << QStringLiteral("Klang=") + clarity::format(z.Klang)
                << QStringLiteral("pedalport=") + z.pedalport
                << QStringLiteral("position=%1,%2").arg(position.x()).arg(position.y())
                << QStringLiteral("Server/Host=") + serverHost;
@@ -177,6 +179,7 @@ void fillWithoutDefaults(Zustand& z, WindowStandIn& window, int variant) {
     z.kompatibel = false;
     z.linksRechtsTauschen = true;
     z.Tempo = 70 + variant * 5;
+    z.Klang = {variant % 2 == 0, true, variant % 2 == 1, audio::ClarityChannel(1 + variant % 2)};
     z.RuecksprungPause = 1 + variant;
     z.weitereGeraete = QStringLiteral("1234:5678 abcd:%1").arg(variant, 4, 10, QLatin1Char('0'));
     window.move(30 + variant, 40 + variant);
@@ -274,6 +277,10 @@ private slots:
                                    "HotKeyPlay",
                                    "HotKeyRueck",
                                    "HotKeyStop",
+                                   "Klang/Kanal",
+                                   "Klang/Rauschminderung",
+                                   "Klang/Sprachpegel",
+                                   "Klang/Tiefensperre",
                                    "Markierung automatisch laden",
                                    "Markierung automatisch speichern",
                                    "Pedal/LinksRechtsTauschen",
@@ -302,6 +309,10 @@ private slots:
             {"Markierung automatisch speichern", "1"},
             {"Pedale als Schalter", "0"},
             {"kompatibler Modus", "1"},
+            {"Klang/Sprachpegel", "0"},
+            {"Klang/Rauschminderung", "0"},
+            {"Klang/Tiefensperre", "0"},
+            {"Klang/Kanal", "both"},
             {"Server/Host", kDefaultServerHost}};
         for (const auto& [name, value] : values)
             QCOMPARE(rig.stored(name).toString(), value);
@@ -582,6 +593,10 @@ private slots:
             [](Loaded& l) { l.serverHost = QString::fromLatin1(kDefaultServerHost); });
         row("port device as a list", "Schnittstellen/COM2", QStringList{"/dev/a", "b"}, true,
             [](Loaded& l) { l.ports.remove("COM2"); });
+        row("clarity filter as text", "Klang/Rauschminderung", "ein", true,
+            [](Loaded& l) { l.zustand.Klang.noise = false; });
+        row("clarity channel unknown", "Klang/Kanal", "middle", true,
+            [](Loaded& l) { l.zustand.Klang.channel = audio::ClarityChannel::Both; });
     }
     void unusableValueTakesItsDefaultAndTheRestLoads() {
         QFETCH(QString, name);

@@ -8,6 +8,7 @@
 #include "i18n/Texte.h"
 #include "support/AudioFixtures.h"
 #include "support/FormRig.h"
+#include "support/TappedPlayer.h"
 #include "ui/PauseStepBackMenu.h"
 #include "ui/TempoControl.h"
 
@@ -22,38 +23,7 @@ using namespace audio;
 
 namespace {
 
-constexpr double kFast = 8.0; // the null output's clock runs this much faster than real time
 constexpr double kRampScale = 16777216.0; // 2^24: every frame number up to it is an exact float
-
-// A player on the null output whose heard frames are kept.
-class TappedPlayer : public AudioPlayer {
-public:
-    TappedPlayer() : TappedPlayer(new NullOutput(kFast)) {}
-    // The output thread writes into the tap until the output is halted.
-    ~TappedPlayer() override { Close(); }
-
-    NullOutput& output() { return *output_; }
-    // Everything heard so far, interleaved stereo; read only while paused.
-    const std::vector<float>& tap() const { return tap_; }
-    qint64 heardFrames() const { return qint64(tap_.size() / 2); }
-    float heardAt(qint64 frame) const { return tap_[size_t(frame) * 2]; }
-
-    // Plays until `frames` more output frames were heard (or the end came), then pauses.
-    void playFor(qint64 frames) {
-        Play();
-        QTRY_VERIFY_WITH_TIMEOUT(output_->heardFrames() >= frames || output_->drained(), 10000);
-        Stop();
-    }
-
-private:
-    explicit TappedPlayer(NullOutput* output)
-        : AudioPlayer(std::unique_ptr<AudioOutput>(output)), output_(output) {
-        output_->setTap(&tap_);
-    }
-
-    NullOutput* output_;
-    std::vector<float> tap_;
-};
 
 // A mono float WAV whose frame n holds n / 2^24: every heard sample names the frame it came
 // from, and a stretcher's cross-fades show as values between two frame numbers.

@@ -4,10 +4,17 @@
 
 #include "files/PathRules.h"
 #include "remote/Actions.h"
+#include "settings/ClarityText.h"
 
 #include <QCoreApplication>
 
-CommandLine::CommandLine() : help_(parser_.addHelpOption()), version_(parser_.addVersionOption()) {
+CommandLine::CommandLine()
+    : help_(parser_.addHelpOption()), version_(parser_.addVersionOption()),
+      clarity_(QStringLiteral("clarity"),
+               QStringLiteral("Switches the running program's clarity filters, for example "
+                              "speech-level=on,noise=on,low-cut=on,channel=left (all=on or "
+                              "all=off switches the first three together)."),
+               QStringLiteral("FILTERS")) {
     parser_.setApplicationDescription(QStringLiteral(
         "Horchwerk plays dictations for typing them out: foot pedal, "
         "system-wide function keys and typed position references. It plays WAV, "
@@ -22,6 +29,7 @@ CommandLine::CommandLine() : help_(parser_.addHelpOption()), version_(parser_.ad
                                        QString::fromLatin1(action.description));
         parser_.addOption(actions_.back());
     }
+    parser_.addOption(clarity_);
 }
 
 CommandLine::Request CommandLine::early(const QStringList& arguments) {
@@ -35,7 +43,14 @@ CommandLine::Request CommandLine::early(const QStringList& arguments) {
 CommandLine::Request CommandLine::parse(const QStringList& arguments) {
     if (!parser_.parse(arguments))
         return Request::Error;
+    clarityError_.clear();
+    if (parser_.isSet(clarity_) && !clarity::parse(clarity(), {}, &clarityError_))
+        return Request::Error;
     return requested();
+}
+
+QString CommandLine::clarity() const {
+    return parser_.isSet(clarity_) ? parser_.value(clarity_) : QString();
 }
 
 CommandLine::Request CommandLine::requested() const {
@@ -69,6 +84,6 @@ QString CommandLine::versionText() const {
 }
 
 QString CommandLine::errorText() const {
-    return QCoreApplication::applicationName() + QStringLiteral(": ") + parser_.errorText() +
-           QLatin1Char('\n');
+    const QString reason = clarityError_.isEmpty() ? parser_.errorText() : clarityError_;
+    return QCoreApplication::applicationName() + QStringLiteral(": ") + reason + QLatin1Char('\n');
 }

@@ -27,6 +27,8 @@ public:
     // The actions asked for (--play, --toggle, ...), as methods of the running program's bus
     // interface, in the order of --help.
     QStringList actions() const;
+    // The words of --clarity for the running program, checked by parse(); empty without it.
+    QString clarity() const;
     QString helpText() const;
     QString versionText() const;
     QString errorText() const;
@@ -38,4 +40,6 @@ private:
     QCommandLineOption help_;
     QCommandLineOption version_;
     QList<QCommandLineOption> actions_;
+    QCommandLineOption clarity_;
+    QString clarityError_;
 };

@@ -9,6 +9,7 @@
 #include "platform/SystemVersion.h"
 #include "platform/x11/X11KeysUp.h"
 #include "platform/x11/X11WindowActivation.h"
+#include "ui/ClarityMenu.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "update/UpdateKey.h"
@@ -254,6 +255,10 @@ void Horchwerk::connectRemote() {
     remote_.setVolume = [this](double volume) {
         const auto level = quint16(qRound(volume * std::numeric_limits<quint16>::max()));
         Lautstaerke_setzen(*services_.player, level, level);
+    };
+    remote_.clarity = [this] { return z_.Klang; };
+    remote_.setClarity = [this](audio::ClaritySettings settings) {
+        window_->clarityMenu().setClarity(settings);
     };
     remote_.state = [this] {
         quint16 left = 0;

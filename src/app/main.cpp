@@ -85,10 +85,12 @@ int main(int argc, char** argv) {
     InstanceLock lock;
     // A second start under the same program name hands its file and actions to the first.
     if (lock.acquire(lockName) == InstanceLock::Result::HeldByAnother)
-        return handOver(names, lockName, {file, actions, token});
-    if (!actions.isEmpty()) {
+        return handOver(names, lockName, {file, actions, token, commandLine.clarity()});
+    if (!actions.isEmpty() || !commandLine.clarity().isEmpty()) {
+        const QStringList asked =
+            actions + (commandLine.clarity().isEmpty() ? QStringList{} : QStringList{"SetClarity"});
         say(QStringLiteral("no Horchwerk runs to take %1; start it first")
-                .arg(actions.join(QStringLiteral(", "))));
+                .arg(asked.join(QStringLiteral(", "))));
         return 1;
     }
     remote::RemoteServer server;

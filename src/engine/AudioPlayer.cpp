@@ -7,6 +7,7 @@
 // own: it pauses as at a stop, and a later play press reconnects.
 #include "AudioPlayer.h"
 
+#include "FilterLibrary.h"
 #include "NullOutput.h"
 
 #include <QMetaObject>
@@ -90,6 +91,7 @@ void AudioPlayer::Open() {
     rate_ = source->sampleRate();
     lengthFrames_ = source->lengthFrames();
     queue_.setCapacity(qint64(rate_) * kQueueMs / 1000);
+    clarity_.setSampleRate(rate_);
     tempo_.setSampleRate(rate_);
     decoder_ = std::make_unique<DecoderThread>(queue_, std::move(source));
     restartAt(0);
@@ -133,7 +135,7 @@ void AudioPlayer::Stop() {
     const bool goOn = heard < lengthFrames_ && tempo_.stretching() &&
                       tempo_.tempo() != kNormalTempo && tempo_.resumeFrom(heardBefore_);
     if (goOn)
-        decoder_->seek(base_ + tempo_.consumed());
+        refillFrom(base_ + tempo_.consumed());
     else
         restartAt(heard);
 }
@@ -142,7 +144,24 @@ void AudioPlayer::restartAt(qint64 frame) {
     base_ = std::clamp<qint64>(frame, 0, lengthFrames_);
     heardBefore_ = 0;
     tempo_.restart();
-    decoder_->seek(base_);
+    refillFrom(base_);
+}
+
+void AudioPlayer::refillFrom(qint64 frame) {
+    decoder_->seek(clarity_.restart(frame));
+}
+
+bool AudioPlayer::setClarity(ClaritySettings settings, QString* why) {
+    // The filters' library is loaded at the first switch-on, never at the start.
+    const bool usable = !settings.anyOn() || FilterLibrary::load(why);
+    if (!usable)
+        settings = {};
+    const ClaritySettings before = clarity_.settings();
+    clarity_.setSettings(settings);
+    // While paused, the next play is filtered from its first frame, primed as after a jump.
+    if (decoder_ && !playing_ && settings != before)
+        restartAt(positionFrames());
+    return usable;
 }
 
 qint64 AudioPlayer::endFrames() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AudioOutput.h"
+#include "ClarityStage.h"
 #include "DecoderThread.h"
 #include "Player.h"
 #include "SampleQueue.h"
@@ -36,6 +37,8 @@ public:
     void setVolume(OutputVolume volume) override { volume_.setVolume(volume); }
     int tempo() const override { return tempo_.tempo(); }
     void setTempo(int percent) override;
+    ClaritySettings clarity() const override { return clarity_.settings(); }
+    bool setClarity(ClaritySettings settings, QString* why = nullptr) override;
     bool soundServerLost() const override { return lost_; }
     void setSoundServerLostHandler(std::function<void()> lost) override {
         lostHandler_ = std::move(lost);
@@ -61,6 +64,8 @@ private:
     // A new stretch of the media from `frame`: the decoder refills from there, nothing stretched
     // before it is kept.
     void restartAt(qint64 frame);
+    // The decoder refills so that the frames after the clarity stage go on from `frame`.
+    void refillFrom(qint64 frame);
     // Hands the output's loss to this thread, where outputWentAway() takes it.
     void listenForLoss();
     void outputWentAway(quint64 generation);
@@ -77,7 +82,8 @@ private:
     bool standIn_ = false;         // the silent output taken while no server answered
     bool lost_ = false;
     SampleQueue queue_;
-    TempoStage tempo_{queue_};
+    ClarityStage clarity_{queue_};
+    TempoStage tempo_{clarity_};
     VolumeStage volume_{tempo_};
     std::unique_ptr<DecoderThread> decoder_;
     QString fileName_;

@@ -1,6 +1,8 @@
 // The media player the transport drives: open a file, play, pause, seek and report times in ms.
 #pragma once
 
+#include "ClaritySettings.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -63,6 +65,16 @@ public:
     // Held to kMinTempo..kMaxTempo and kept across files; while playing it is heard within a few
     // tens of milliseconds.
     virtual void setTempo(int percent) = 0;
+
+    // The clarity filters, all off until switched on; kept across files. While playing a switch is
+    // heard within a few tens of milliseconds, and every position stays the media's own.
+    virtual ClaritySettings clarity() const { return {}; }
+    // False (with the reason in `why`) when the filters cannot be had: then all stay off.
+    virtual bool setClarity(ClaritySettings settings, QString* why = nullptr) {
+        (void)settings;
+        (void)why;
+        return true;
+    }
 
     // True from the moment the sound server went away until a play press finds one again;
     // Play() leaves the player paused meanwhile.

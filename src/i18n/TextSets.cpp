@@ -72,6 +72,18 @@ constexpr Row kRows[] = {
     {&Texte::txt_Ruecksprung_Pause_10, {"1 sek.", "1 s", "1 s", "1 s"}},
     {&Texte::txt_Ruecksprung_Pause_15, {"1,5 sek.", "1,5 s", "1,5 s", "1.5 s"}},
     {&Texte::txt_Ruecksprung_Pause_20, {"2 sek.", "2 s", "2 s", "2 s"}},
+    {&Texte::txt_Menue_Klang, {"&Klang", "&Son", "&Suono", "&Clarity"}},
+    {&Texte::txt_Klang_alle, {"&Alles an", "&Tout activer", "&Tutto attivo", "&All on"}},
+    {&Texte::txt_Klang_Sprachpegel,
+     {"&Sprachpegel", "&Niveau de la voix", "&Livello della voce", "&Speech level"}},
+    {&Texte::txt_Klang_Rauschminderung,
+     {"&Rauschminderung", "&Réduction du bruit", "&Riduzione del rumore", "&Noise reduction"}},
+    {&Texte::txt_Klang_Tiefensperre,
+     {"&Tiefensperre", "&Coupe-bas", "&Taglio dei bassi", "&Low cut"}},
+    {&Texte::txt_Klang_beide,
+     {"&Beide Kanäle", "&Deux canaux", "&Entrambi i canali", "&Both channels"}},
+    {&Texte::txt_Klang_links, {"Nur &links", "&Gauche seulement", "Solo &sinistro", "&Left only"}},
+    {&Texte::txt_Klang_rechts, {"Nur r&echts", "&Droite seulement", "Solo &destro", "&Right only"}},
 
     // Settings window.
     {&Texte::txt_Einstellungen_Titel,

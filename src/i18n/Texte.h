@@ -71,6 +71,14 @@ public:
     QString txt_Ruecksprung_Pause_10;
     QString txt_Ruecksprung_Pause_15;
     QString txt_Ruecksprung_Pause_20;
+    QString txt_Menue_Klang; // the clarity filters' submenu
+    QString txt_Klang_alle;
+    QString txt_Klang_Sprachpegel;
+    QString txt_Klang_Rauschminderung;
+    QString txt_Klang_Tiefensperre;
+    QString txt_Klang_beide;
+    QString txt_Klang_links;
+    QString txt_Klang_rechts;
 
     // Settings window.
     QString txt_Einstellungen_Titel;

@@ -1,6 +1,8 @@
 // Calls are queued as events of this object, which Qt delivers in the order they were posted.
 #include "remote/CommandService.h"
 
+#include "settings/ClarityText.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -78,6 +80,62 @@ void CommandService::SetMarker() {
 
 void CommandService::JumpToMarker() {
     later(commands_.jumpToMarker);
+}
+
+audio::ClaritySettings CommandService::clarity() const {
+    return commands_.clarity ? commands_.clarity() : audio::ClaritySettings{};
+}
+
+bool CommandService::speechLevel() const {
+    return clarity().speechLevel;
+}
+
+bool CommandService::noiseReduction() const {
+    return clarity().noise;
+}
+
+bool CommandService::lowCut() const {
+    return clarity().lowCut;
+}
+
+QString CommandService::channel() const {
+    return clarity::channelWord(clarity().channel);
+}
+
+void CommandService::setSpeechLevel(bool on) {
+    switchClarity(QStringLiteral("speech-level=") + (on ? "on" : "off"));
+}
+
+void CommandService::setNoiseReduction(bool on) {
+    switchClarity(QStringLiteral("noise=") + (on ? "on" : "off"));
+}
+
+void CommandService::setLowCut(bool on) {
+    switchClarity(QStringLiteral("low-cut=") + (on ? "on" : "off"));
+}
+
+void CommandService::setChannel(const QString& channel) {
+    switchClarity(QStringLiteral("channel=") + channel);
+}
+
+void CommandService::SetClarity(const QString& filters) {
+    switchClarity(filters);
+}
+
+// The words are applied to the filters as they stand when the change is carried out, so that
+// two writes in a row both count.
+void CommandService::switchClarity(const QString& words) {
+    QString error;
+    if (!clarity::parse(words, {}, &error)) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::InvalidArgs, error);
+        return;
+    }
+    later([this, words] {
+        if (const auto settings = clarity::parse(words, clarity());
+            settings && commands_.setClarity)
+            commands_.setClarity(*settings);
+    });
 }
 
 } // namespace remote

@@ -18,6 +18,11 @@ class CommandService : public QObject, protected QDBusContext {
     Q_PROPERTY(double Position READ position)
     Q_PROPERTY(double Length READ length)
     Q_PROPERTY(QString File READ file)
+    // The clarity filters, each switched by writing it; Channel is "both", "left" or "right".
+    Q_PROPERTY(bool SpeechLevel READ speechLevel WRITE setSpeechLevel)
+    Q_PROPERTY(bool NoiseReduction READ noiseReduction WRITE setNoiseReduction)
+    Q_PROPERTY(bool LowCut READ lowCut WRITE setLowCut)
+    Q_PROPERTY(QString Channel READ channel WRITE setChannel)
 
 public:
     explicit CommandService(const RemoteCommands& commands, QObject* parent = nullptr);
@@ -25,6 +30,14 @@ public:
     double position() const;
     double length() const;
     QString file() const;
+    bool speechLevel() const;
+    bool noiseReduction() const;
+    bool lowCut() const;
+    QString channel() const;
+    void setSpeechLevel(bool on);
+    void setNoiseReduction(bool on);
+    void setLowCut(bool on);
+    void setChannel(const QString& channel);
 
     // Runs a command later, after the ones asked for before it.
     void later(std::function<void()> command);
@@ -41,8 +54,14 @@ public slots:
     void TypeReference();
     void SetMarker();
     void JumpToMarker();
+    // The words of the command line's --clarity; an unknown word or value is an error reply.
+    void SetClarity(const QString& filters);
 
 private:
+    audio::ClaritySettings clarity() const;
+    // Carried out later like every command; `words` as for SetClarity.
+    void switchClarity(const QString& words);
+
     const RemoteCommands& commands_;
 };
 

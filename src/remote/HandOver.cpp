@@ -35,10 +35,12 @@ HandOver::Outcome HandOver::handOver(const HandOverRequest& request) {
     if (!request.file.isEmpty()) {
         if (!callInTime(QStringLiteral("Open"), {request.file, request.activationToken}))
             return Outcome::Failed;
-    } else if (request.methods.isEmpty()) {
+    } else if (request.methods.isEmpty() && request.clarity.isEmpty()) {
         if (!callInTime(QStringLiteral("Activate"), {request.activationToken}))
             return Outcome::Failed;
     }
+    if (!request.clarity.isEmpty() && !callInTime(QStringLiteral("SetClarity"), {request.clarity}))
+        return Outcome::Failed;
     for (const QString& method : request.methods)
         if (!callInTime(method, {}))
             return Outcome::Failed;

@@ -15,6 +15,7 @@ struct HandOverRequest {
     QString file;            // absolute; empty for none
     QStringList methods;     // the own interface's action methods, in order
     QString activationToken; // the starter's, for bringing the window forward
+    QString clarity;         // the words of --clarity; empty for none
 };
 
 class HandOver {

@@ -1,6 +1,8 @@
 // What the bus services may ask of the program and read from it; the program fills it in.
 #pragma once
 
+#include "engine/ClaritySettings.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -32,6 +34,9 @@ struct RemoteCommands {
     std::function<void(qint64 ms)> seekTo; // as a move of the position bar
     std::function<void(double volume)> setVolume;
     std::function<RemoteState()> state;
+    // The clarity filters as the menu shows them; a change goes the menu's way.
+    std::function<audio::ClaritySettings()> clarity;
+    std::function<void(audio::ClaritySettings)> setClarity;
 };
 
 } // namespace remote

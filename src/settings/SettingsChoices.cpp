@@ -66,6 +66,10 @@ QString SettingsChoices::key(Command command) const {
     return z_.*keyOf(command);
 }
 
+void SettingsChoices::setKlang(audio::ClaritySettings settings) {
+    z_.Klang = settings;
+}
+
 void SettingsChoices::setTempo(int percent) {
     z_.Tempo = percent;
 }

@@ -2,6 +2,8 @@
 // here only: the windows read the run state and change it through this.
 #pragma once
 
+#include "engine/ClaritySettings.h"
+
 #include <QString>
 
 struct Zustand;
@@ -27,6 +29,7 @@ public:
     void setKey(Command command, const QString& key);
     QString key(Command command) const;
     void setTempo(int percent);
+    void setKlang(audio::ClaritySettings settings);
     void setRuecksprungPause(int halfSeconds);
     void setSprache(const QString& sprache);
 

@@ -44,3 +44,14 @@ std::optional<QString> SettingsReader::text(const QString& name) {
     unusable_ << name;
     return std::nullopt;
 }
+
+std::optional<int> SettingsReader::oneOf(const QString& name, const QStringList& words) {
+    const std::optional<QString> value = text(name);
+    if (!value)
+        return std::nullopt;
+    const int index = int(words.indexOf(*value));
+    if (index >= 0)
+        return index;
+    unusable_ << name;
+    return std::nullopt;
+}

@@ -20,6 +20,8 @@ public:
     std::optional<bool> flag(const QString& name);
     // A single text; a list (unquoted commas) or a typed value is unusable.
     std::optional<QString> text(const QString& name);
+    // A text that is one of `words`: its index; any other text is unusable.
+    std::optional<int> oneOf(const QString& name, const QStringList& words);
 
     // The names of the present values that were passed over, in reading order.
     const QStringList& unusable() const { return unusable_; }

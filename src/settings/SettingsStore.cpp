@@ -3,6 +3,7 @@
 
 #include "control/RewindStep.h"
 #include "i18n/Texte.h"
+#include "settings/ClarityText.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsWriter.h"
 #include "state/Zustand.h"
@@ -35,6 +36,10 @@ const QString kTempo = QStringLiteral("Tempo");
 const QString kRuecksprungPause = QStringLiteral("Ruecksprung bei Pause");
 const QString kLinksRechtsTauschen = QStringLiteral("Pedal/LinksRechtsTauschen");
 const QString kWeitereGeraete = QStringLiteral("Pedal/WeitereGeraete");
+const QString kKlangSprachpegel = QStringLiteral("Klang/Sprachpegel");
+const QString kKlangRauschen = QStringLiteral("Klang/Rauschminderung");
+const QString kKlangTiefen = QStringLiteral("Klang/Tiefensperre");
+const QString kKlangKanal = QStringLiteral("Klang/Kanal");
 constexpr int kPortCount = 8;
 
 QString pathName(int index) {
@@ -51,6 +56,13 @@ QString portName(int number) {
 
 QString portValueName(const QString& port) {
     return QStringLiteral("Schnittstellen/") + port;
+}
+
+const QStringList& channelWords() {
+    static const QStringList words = {clarity::channelWord(audio::ClarityChannel::Both),
+                                      clarity::channelWord(audio::ClarityChannel::Left),
+                                      clarity::channelWord(audio::ClarityChannel::Right)};
+    return words;
 }
 
 QString flagText(bool flag) {
@@ -118,6 +130,11 @@ SettingsLoadReport SettingsStore::iniladen() {
         z_.RuecksprungPause = read.integer(kRuecksprungPause).value_or(0);
         z_.linksRechtsTauschen = read.flag(kLinksRechtsTauschen).value_or(false);
         z_.weitereGeraete = read.text(kWeitereGeraete).value_or(QString());
+        z_.Klang.speechLevel = read.flag(kKlangSprachpegel).value_or(false);
+        z_.Klang.noise = read.flag(kKlangRauschen).value_or(false);
+        z_.Klang.lowCut = read.flag(kKlangTiefen).value_or(false);
+        z_.Klang.channel =
+            audio::ClarityChannel(read.oneOf(kKlangKanal, channelWords()).value_or(0));
         waylandRestoreToken_ = read.text(kWaylandWiederherstellung).value_or(QString());
         serverHost_ = read.text(kServerHost).value_or(QString::fromLatin1(kDefaultServerHost));
         portOverrides_.clear();
@@ -183,6 +200,10 @@ bool SettingsStore::inispeichern() {
         {kTempo, QString::number(z_.Tempo)},
         {kRuecksprungPause, QString::number(z_.RuecksprungPause)},
         {kLinksRechtsTauschen, flagText(z_.linksRechtsTauschen)},
+        {kKlangSprachpegel, flagText(z_.Klang.speechLevel)},
+        {kKlangRauschen, flagText(z_.Klang.noise)},
+        {kKlangTiefen, flagText(z_.Klang.lowCut)},
+        {kKlangKanal, clarity::channelWord(z_.Klang.channel)},
     });
     if (!z_.weitereGeraete.isEmpty())
         values.append({kWeitereGeraete, z_.weitereGeraete});

@@ -2,6 +2,8 @@
 // One instance per process, owned by the main window and handed to every component by reference.
 #pragma once
 
+#include "engine/ClaritySettings.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,6 +44,7 @@ struct Zustand {
     int RuecksprungPause = 0;         // step back on a pause by the user, in half seconds
     bool linksRechtsTauschen = false; // USB pedal units labelled the other way round
     QString weitereGeraete;           // "vvvv:pppp ..." USB pedal models read like the listed ones
+    audio::ClaritySettings Klang;     // the clarity filters, all off until the typist asks
 
     int winversion = 0;
     QString sprache;

@@ -9,6 +9,7 @@
 #include "settings/SettingsChoices.h"
 #include "settings/WindowPlacement.h"
 #include "state/Zustand.h"
+#include "ui/ClarityMenu.h"
 #include "ui/DiagnosticView.h"
 #include "ui/FontFit.h"
 #include "ui/MainDisplayBinding.h"
@@ -49,6 +50,10 @@ TForm1::TForm1(MainWindowLinks links, QWidget* parent)
     pauseStepBackMenu_ = std::make_unique<PauseStepBackMenu>(
         *ui_.RuecksprungPause1, links_.zustand.RuecksprungPause,
         [&choices](int halfSeconds) { choices.setRuecksprungPause(halfSeconds); });
+    clarityMenu_ = std::make_unique<ClarityMenu>(
+        links_.player, links_.zustand.Klang,
+        [&choices](audio::ClaritySettings settings) { choices.setKlang(settings); },
+        *ui_.Bearbeiten1->addMenu(QString()));
     setUpPictures();
     connectControls();
     Timer1.setInterval(kTickMs);
@@ -78,6 +83,7 @@ void TForm1::FormCreate(const QString& commandLineFile) {
     placeFromSettings();
     tempo_->restore();
     pauseStepBackMenu_->restore();
+    clarityMenu_->restore();
     links_.session.openFirstFile(commandLineFile);
     links_.session.takeUpInputs();
     createSettingsWindow();
@@ -120,6 +126,7 @@ void TForm1::Beschriftungen() {
     applyMainWindowTexts(links_.texte, ui_);
     tempo_->applyTexts(links_.texte);
     pauseStepBackMenu_->applyTexts(links_.texte);
+    clarityMenu_->applyTexts(links_.texte);
     fitToCaptions();
 }
 

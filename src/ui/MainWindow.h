@@ -21,6 +21,7 @@ class UpdateDisplay;
 class StatusPanels;
 class MainDisplayBinding;
 class TempoControl;
+class ClarityMenu;
 class PauseStepBackMenu;
 class DiagnosticView;
 class FontFit;
@@ -68,6 +69,8 @@ public:
     QTimer& volumeLockTimer() { return Timer2; }
     TForm2& settingsWindow() { return *Form2; }
     UpdateDisplay& updateDisplay();
+    // The Edit menu's clarity filters, which the bus and the command line switch too.
+    ClarityMenu& clarityMenu() { return *clarityMenu_; }
 
     // What a drop of these files on the window does.
     void filesDropped(const QList<QUrl>& urls);
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<MainDisplayBinding> binding_;
     std::unique_ptr<TempoControl> tempo_;
     std::unique_ptr<PauseStepBackMenu> pauseStepBackMenu_;
+    std::unique_ptr<ClarityMenu> clarityMenu_;
     QTimer Timer1;                 // the tick
     QTimer Timer2;                 // the volume button's lock
     std::unique_ptr<TForm2> Form2; // created after the settings are loaded and the pedal scanned

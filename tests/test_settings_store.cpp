@@ -59,6 +59,7 @@ struct Loaded {
                << QStringLiteral("linksRechtsTauschen=%1").arg(z.linksRechtsTauschen)
                << QStringLiteral("weitereGeraete=") + z.weitereGeraete
                << QStringLiteral("pedalport=") + z.pedalport
+               << QStringLiteral("Sprache=%1 (%2)").arg(z.sprachwahl, z.sprache)
                << QStringLiteral("position=%1,%2").arg(position.x()).arg(position.y())
                << QStringLiteral("Server/Host=") + serverHost;
         for (auto it = ports.cbegin(); it != ports.cend(); ++it)
@@ -179,6 +180,8 @@ void fillWithoutDefaults(Zustand& z, WindowStandIn& window, int variant) {
     z.Tempo = 70 + variant * 5;
     z.RuecksprungPause = 1 + variant;
     z.weitereGeraete = QStringLiteral("1234:5678 abcd:%1").arg(variant, 4, 10, QLatin1Char('0'));
+    z.sprachwahl = variant % 2 ? QStringLiteral("fr") : QStringLiteral("it");
+    z.sprache = variant % 2 ? QStringLiteral("Französi") : QStringLiteral("Italieni");
     window.move(30 + variant, 40 + variant);
 }
 
@@ -281,6 +284,7 @@ private slots:
                                    "Ruecksprung",
                                    "Ruecksprung bei Pause",
                                    "Server/Host",
+                                   "Sprache",
                                    "Tempo",
                                    "Windows left",
                                    "Windows top",
@@ -302,7 +306,8 @@ private slots:
             {"Markierung automatisch speichern", "1"},
             {"Pedale als Schalter", "0"},
             {"kompatibler Modus", "1"},
-            {"Server/Host", kDefaultServerHost}};
+            {"Server/Host", kDefaultServerHost},
+            {"Sprache", "auto"}};
         for (const auto& [name, value] : values)
             QCOMPARE(rig.stored(name).toString(), value);
     }
@@ -582,6 +587,16 @@ private slots:
             [](Loaded& l) { l.serverHost = QString::fromLatin1(kDefaultServerHost); });
         row("port device as a list", "Schnittstellen/COM2", QStringList{"/dev/a", "b"}, true,
             [](Loaded& l) { l.ports.remove("COM2"); });
+        // A language not offered follows the system again: the language the start put in stays
+        // (none here).
+        row("language not offered", "Sprache", "Französisch", true, [](Loaded& l) {
+            l.zustand.sprachwahl = "auto";
+            l.zustand.sprache.clear();
+        });
+        row("language chosen", "Sprache", "de", false, [](Loaded& l) {
+            l.zustand.sprachwahl = "de";
+            l.zustand.sprache = "Deutsch";
+        });
     }
     void unusableValueTakesItsDefaultAndTheRestLoads() {
         QFETCH(QString, name);

@@ -29,6 +29,9 @@ public:
     void setTempo(int percent);
     void setRuecksprungPause(int halfSeconds);
     void setSprache(const QString& sprache);
+    // A choice of sprachwahlen(), kept and stored; the language follows it at once. Anything else
+    // is no choice and changes nothing.
+    void setSprachwahl(const QString& wahl);
 
 private:
     Zustand& z_;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <sys/fsuid.h>
 
 namespace {
 
@@ -60,12 +61,32 @@ struct Rig : FormRigOf<VolumeWatchingPlayer> {
 
     Rig() { texte.Texte_laden(QStringLiteral("Deutsch")); }
 
-    // Creates the file (and its folders) under the temporary folder.
-    QString file(const QString& name) {
+    // Creates the file (and its folders) under the temporary folder, with a few bytes in it.
+    QString file(const QString& name, const QByteArray& content = "RIFF") {
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
         f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+
+    // A file with what keeps it from being played: "kind", "empty", "unreadable" or "no sound".
+    QString faultyFile(const QString& fault) {
+        // Open to everyone, so that an ordinary user sees what lies inside.
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::ExeOther);
+        if (fault == QLatin1String("kind"))
+            return file(QStringLiteral("Notiz.txt"));
+        if (fault == QLatin1String("empty"))
+            return file(QStringLiteral("leer.mp3"), {});
+        if (fault == QLatin1String("no sound")) {
+            player.failProbe = true;
+            return file(QStringLiteral("kaputt.mp3"));
+        }
+        const QString path = file(QStringLiteral("gesperrt.mp3"));
+        QFile::setPermissions(path, {});
         return path;
     }
 
@@ -97,6 +118,24 @@ const QString kAudioFilter = QStringLiteral(
     "akzeptierte Audiodateien (wav, mp3, wma, m4a, aac, mp4, mov, 3gp, opus, ogg, oga, webm, flac, "
     "amr, aif, aiff, aifc, mp2)|*.wav; *.mp3; *.wma; *.m4a; *.aac; *.mp4; *.mov; *.3gp; *.opus; "
     "*.ogg; *.oga; *.webm; *.flac; *.amr; *.aif; *.aiff; *.aifc; *.mp2|alle Dateien (*.*)|*.*");
+
+// Looks at files as an ordinary user does while it lives, also when the tests run as root, who may
+// read a file without permissions.
+class ActingAsNobody {
+public:
+    ActingAsNobody() : previousGroup_(setfsgid(kNobody)), previous_(setfsuid(kNobody)) {}
+    ~ActingAsNobody() {
+        setfsuid(previous_);
+        setfsgid(previousGroup_);
+    }
+    ActingAsNobody(const ActingAsNobody&) = delete;
+    ActingAsNobody& operator=(const ActingAsNobody&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    int previousGroup_;
+    int previous_;
+};
 
 } // namespace
 
@@ -168,23 +207,33 @@ private slots:
     }
 
     // Every way in reaches the same refusal before anything is closed: the open file keeps
-    // sounding where it was.
-    void refusedKindOnEveryWayIn_data() {
+    // sounding where it was, and the message says what is wrong with the new one.
+    void refusedFileOnEveryWayIn_data() {
         QTest::addColumn<QString>("way");
-        QTest::newRow("dropped") << "drop";
-        QTest::newRow("command line or Open With") << "command line";
-        QTest::newRow("open dialog, all files") << "dialog";
-        QTest::newRow("recent entry") << "recent";
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        const QList<std::pair<const char*, QString>> faults = {
+            {"kind", kDateiartNichtAbspielbar},
+            {"empty", QStringLiteral("- ist leer (0 Byte) und enthält keinen Ton.")},
+            {"unreadable", QStringLiteral("- kann nicht gelesen werden: Die Leseberechtigung "
+                                          "fehlt, oder es ist keine gewöhnliche Datei.")},
+            {"no sound", kKeineSounddatei}};
+        for (const char* way : {"drop", "command line", "dialog", "recent"})
+            for (const auto& [fault, message] : faults)
+                QTest::addRow("%s, %s", way, fault) << way << fault << message;
     }
-    void refusedKindOnEveryWayIn() {
+    void refusedFileOnEveryWayIn() {
         QFETCH(QString, way);
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
         Rig rig;
         const QString before = rig.opened(QStringLiteral("vorher.wav"));
         rig.player.Play();
         rig.player.position = 12345;
         rig.player.take();
         const QStringList listBefore = rig.list();
-        const QString path = rig.file(QStringLiteral("Notiz.txt"));
+        const QString path = rig.faultyFile(fault);
+        const ActingAsNobody nobody;
 
         if (way == QLatin1String("drop")) {
             rig.admission.dateienAbgelegt({path});
@@ -198,7 +247,7 @@ private slots:
             rig.admission.Datei_pruefen(rig.zustand.letzteDateien[1]);
         }
 
-        QCOMPARE(rig.dialogs.shown, QStringList(error(path, kDateiartNichtAbspielbar)));
+        QCOMPARE(rig.dialogs.shown, QStringList(error(path, message)));
         QVERIFY(rig.player.calls.isEmpty());
         QVERIFY(rig.player.playing);
         QCOMPARE(rig.player.Position(), qint64(12345));

@@ -29,9 +29,17 @@ struct Rig {
     std::unique_ptr<Horchwerk> program;
     TForm1* window = nullptr;
 
-    // `serialDevices`: the serial devices there are as the program starts, by path.
+    // `serialDevices`: the serial devices there are as the program starts, by path; `stored`:
+    // values in the settings file before the start.
     explicit Rig(const QString& file = QString(),
-                 const QMap<QString, FakeSerialLines::Device>& serialDevices = {}) {
+                 const QMap<QString, FakeSerialLines::Device>& serialDevices = {},
+                 const QMap<QString, QString>& stored = {}) {
+        {
+            QSettings settings(config.filePath(QStringLiteral("Horchwerk.conf")),
+                               QSettings::IniFormat);
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+                settings.setValue(it.key(), it.value());
+        }
         Services services;
         auto p = std::make_unique<FakePlayer>();
         auto d = std::make_unique<FakeDialogs>();
@@ -78,6 +86,8 @@ private slots:
         audio_ = dir_.filePath("Diktat 1.mp3");
         QFile file(audio_);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        // The fake player plays anything but an empty file, which admission refuses.
+        file.write("ID3");
     }
 
     // Every service left empty gets a working default: only the message boxes are faked, so
@@ -123,6 +133,28 @@ private slots:
         program.zustand().sprache = QStringLiteral("Italieni");
         program.window().Beschriftungen();
         QVERIFY(program.outputNotice().startsWith(QStringLiteral("Nessun server audio")));
+    }
+
+    // A language stored in the settings replaces the system's from the start, on both windows;
+    // the diagnostic view's buttons, with whole captions, try another for this run only.
+    void languageFromTheSettingsAndTheDiagnosticButtons() {
+        Rig rig({}, {}, {{QStringLiteral("Sprache"), QStringLiteral("it")}});
+        QCOMPARE(rig.program->zustand().sprachwahl, QStringLiteral("it"));
+        QCOMPARE(rig.ui().Laden1->text(), QStringLiteral("&Apri"));
+        QCOMPARE(rig.window->settingsWindow().form().ComboBox6->currentText(),
+                 QStringLiteral("Italiano"));
+
+        const QList<std::pair<QPushButton*, QString>> buttons = {
+            {rig.ui().Button2, QStringLiteral("Deutsch")},
+            {rig.ui().Button5, QStringLiteral("Englisch")},
+            {rig.ui().Button6, QStringLiteral("Französisch")},
+            {rig.ui().Button7, QStringLiteral("Italienisch")}};
+        for (const auto& [button, caption] : buttons)
+            QCOMPARE(button->text(), caption);
+        rig.ui().Button6->click();
+        QCOMPARE(rig.ui().Laden1->text(), QStringLiteral("&Ouvrir"));
+        QCOMPARE(rig.window->settingsWindow().windowTitle(), QStringLiteral("     Réglages"));
+        QCOMPARE(rig.program->zustand().sprachwahl, QStringLiteral("it"));
     }
 
     void startsCompactWithItsStartValues() {
@@ -225,7 +257,7 @@ private slots:
         QCOMPARE(rig.ui().Datei1->title(), QStringLiteral("&Datei"));
         QCOMPARE(rig.ui().Button1->text(), QStringLiteral("verkleinern"));
         QTest::mouseClick(rig.ui().Button5, Qt::LeftButton);
-        QCOMPARE(rig.program->zustand().sprache, QStringLiteral("Englisc"));
+        QCOMPARE(rig.program->zustand().sprache, QStringLiteral("English"));
         QVERIFY(rig.ui().Datei1->title() != QStringLiteral("&Datei"));
     }
 

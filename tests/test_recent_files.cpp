@@ -36,7 +36,8 @@ struct Rig : FormRig {
 
     Rig() { texte.Texte_laden(QStringLiteral("Deutsch")); }
 
-    // The path of a name under the temporary folder; the file exists unless the name says "weg".
+    // The path of a name under the temporary folder; the file exists, with a few bytes, unless
+    // the name says "weg".
     QString path(const QString& name) {
         if (name.isEmpty())
             return {};
@@ -44,6 +45,7 @@ struct Rig : FormRig {
         if (!name.startsWith(QLatin1String("weg"))) {
             QFile f(full);
             f.open(QIODevice::WriteOnly);
+            f.write("RIFF");
         }
         return full;
     }

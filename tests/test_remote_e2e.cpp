@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr double kStart = 10.0; // where every action row begins, paused
+constexpr char kFolder[] = "Diktate Müller 🎙️";
+constexpr char kEncodedFolder[] = "Diktate%20M%C3%BCller%20%F0%9F%8E%99%EF%B8%8F";
 
 // The environment of the programs started here: a home of their own, the test bus and display,
 // no sound device, and the messages of the running window written to a file.
@@ -93,12 +96,14 @@ class RemoteTest : public QObject {
             return {};
         return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    // Runs each step: a horch option, or a playerctl command after "playerctl ".
+    // Runs each step: a horch option, or a playerctl command after "playerctl "; the word FILE
+    // stands for the open file, whose path has blanks.
     void perform(const QStringList& steps) {
         for (const QString& step : steps) {
-            const Run done = step.startsWith(QStringLiteral("playerctl "))
-                                 ? playerctl(step.mid(10).split(QLatin1Char(' ')))
-                                 : second(step.split(QLatin1Char(' ')));
+            QStringList words = step.split(QLatin1Char(' '));
+            words.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), file_);
+            const Run done = words.first() == QLatin1String("playerctl") ? playerctl(words.mid(1))
+                                                                         : second(words);
             QVERIFY2(done.exitCode == 0, qPrintable(step + QStringLiteral(": ") + done.err));
         }
     }
@@ -110,7 +115,10 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("playerctl")).isEmpty())
             QSKIP("needs playerctl (scripts/deps test)");
         env_ = environmentIn(home_);
-        file_ = fixtures::make(media_, fixtures::standardFixtures()[0], 30.0);
+        // A folder as typists name them: blanks, an umlaut and an emoji, all in the file's URI.
+        const QString folder = media_.filePath(QString::fromUtf8(kFolder));
+        QVERIFY(QDir().mkpath(folder));
+        file_ = fixtures::make(folder, fixtures::standardFixtures()[0], 30.0);
         QVERIFY(!file_.isEmpty());
         first_.setProcessEnvironment(env_);
         first_.start(horch(), {});
@@ -176,11 +184,13 @@ private slots:
     // opens it, and MPRIS tells the new track.
     void secondStartHandsOverItsFile() {
         changed_.clear();
-        const Run done = second({QFileInfo(file_).fileName()}, media_.path());
+        const Run done = second({QFileInfo(file_).fileName()}, QFileInfo(file_).path());
         QVERIFY2(done.exitCode == 0, qPrintable(done.err));
         QTRY_COMPARE_WITH_TIMEOUT(property(QStringLiteral("File")).toString(), file_, 10000);
         QTRY_COMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}).out,
-                     QUrl::fromLocalFile(file_).toString());
+                     QStringLiteral("file://") + media_.path() + QLatin1Char('/') +
+                         QLatin1String(kEncodedFolder) + QLatin1Char('/') +
+                         QFileInfo(file_).fileName());
         QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Paused"));
         for (const char* name : {"Metadata", "PlaybackStatus", "CanPlay", "CanSeek"})
             QTRY_VERIFY2(changed_.contains(QLatin1String(name)), name);
@@ -188,6 +198,39 @@ private slots:
         // Without a file the window only comes forward.
         QCOMPARE(second({}).exitCode, 0);
         QCOMPARE(property(QStringLiteral("File")).toString(), file_);
+    }
+
+    // A handed-over file that cannot be played leaves the open dictation open and playing; the
+    // message names what is wrong with the new one, in whichever language the program speaks.
+    void unplayableFileKeepsTheOpenOne_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("empty") << "leer.mp3" << QByteArray() << "\\(0 ";
+        QTest::newRow("no sound") << "kaputt.mp3" << QByteArray(4096, 'x') << "[Ss]ound|son |audio";
+    }
+    void unplayableFileKeepsTheOpenOne() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        const QString path = media_.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        perform({QStringLiteral("--play")});
+        QTRY_COMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Playing"));
+        const qsizetype before = messages().size();
+
+        QCOMPARE(second({path}).exitCode, 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(messages().size(), before + 1, 10000);
+        const QString told = messages().last();
+        QVERIFY2(told.contains(path) && told.contains(QRegularExpression(said)), qPrintable(told));
+        QCOMPARE(property(QStringLiteral("File")).toString(), file_);
+        QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Playing"));
+        QVERIFY(property(QStringLiteral("Length")).toDouble() > 29.0);
+        perform({QStringLiteral("--pause")});
     }
 
     // Each row starts paused at 10 s; the command line and MPRIS take the same paths.
@@ -225,7 +268,6 @@ private slots:
         QFETCH(double, lowest);
         QFETCH(double, highest);
         QFETCH(bool, jumps);
-        steps.replaceInStrings(QStringLiteral("FILE"), file_);
         perform({QStringLiteral("playerctl pause"),
                  QStringLiteral("playerctl position %1").arg(kStart)});
         QTRY_VERIFY(qAbs(property(QStringLiteral("Position")).toDouble() - kStart) < 0.05);
@@ -236,6 +278,46 @@ private slots:
         QVERIFY2(position >= lowest && position <= highest, qPrintable(QString::number(position)));
         if (jumps)
             QTRY_VERIFY(seeked_ > 0);
+    }
+
+    // The rate is the tempo, in its range and on its steps, both ways; a rate of 0 pauses.
+    void rateIsTheTempo_data() {
+        QTest::addColumn<double>("asked");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("half again") << 1.5 << 1.5;
+        QTest::newRow("between steps") << 0.73 << 0.75;
+        QTest::newRow("above the range") << 3.0 << 2.0;
+        QTest::newRow("below the range") << 0.1 << 0.5;
+        QTest::newRow("negative, refused") << -1.0 << 1.0;
+        QTest::newRow("normal") << 1.0 << 1.0;
+    }
+    void rateIsTheTempo() {
+        QFETCH(double, asked);
+        QFETCH(double, rate);
+        QDBusInterface player(QStringLiteral("org.mpris.MediaPlayer2.horchwerk"),
+                              QStringLiteral("/org/mpris/MediaPlayer2"),
+                              QStringLiteral("org.mpris.MediaPlayer2.Player"));
+        QCOMPARE(player.property("MinimumRate").toDouble(), 0.5);
+        QCOMPARE(player.property("MaximumRate").toDouble(), 2.0);
+        player.setProperty("Rate", 1.0);
+        QTRY_COMPARE(player.property("Rate").toDouble(), 1.0);
+        changed_.clear();
+
+        player.setProperty("Rate", asked);
+
+        QTRY_COMPARE(player.property("Rate").toDouble(), rate);
+        if (rate != 1.0)
+            QTRY_VERIFY(changed_.contains(QStringLiteral("Rate")));
+    }
+    void rateZeroPauses() {
+        QDBusInterface player(QStringLiteral("org.mpris.MediaPlayer2.horchwerk"),
+                              QStringLiteral("/org/mpris/MediaPlayer2"),
+                              QStringLiteral("org.mpris.MediaPlayer2.Player"));
+        perform({QStringLiteral("--play")});
+        QTRY_COMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Playing"));
+        player.setProperty("Rate", 0.0);
+        QTRY_COMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Paused"));
+        QCOMPARE(player.property("Rate").toDouble(), 1.0);
     }
 
     // A call that names nothing we have or brings the wrong arguments is refused; the program

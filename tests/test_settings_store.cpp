@@ -61,6 +61,7 @@ struct Loaded {
                << QStringLiteral("weitereGeraete=") + z.weitereGeraete
                << QStringLiteral("Klang=") + clarity::format(z.Klang)
                << QStringLiteral("pedalport=") + z.pedalport
+               << QStringLiteral("Sprache=%1 (%2)").arg(z.sprachwahl, z.sprache)
                << QStringLiteral("position=%1,%2").arg(position.x()).arg(position.y())
                << QStringLiteral("Server/Host=") + serverHost;
         for (auto it = ports.cbegin(); it != ports.cend(); ++it)
@@ -182,6 +183,8 @@ void fillWithoutDefaults(Zustand& z, WindowStandIn& window, int variant) {
     z.Klang = {variant % 2 == 0, true, variant % 2 == 1, audio::ClarityChannel(1 + variant % 2)};
     z.RuecksprungPause = 1 + variant;
     z.weitereGeraete = QStringLiteral("1234:5678 abcd:%1").arg(variant, 4, 10, QLatin1Char('0'));
+    z.sprachwahl = variant % 2 ? QStringLiteral("fr") : QStringLiteral("it");
+    z.sprache = variant % 2 ? QStringLiteral("Französi") : QStringLiteral("Italieni");
     window.move(30 + variant, 40 + variant);
 }
 
@@ -288,6 +291,7 @@ private slots:
                                    "Ruecksprung",
                                    "Ruecksprung bei Pause",
                                    "Server/Host",
+                                   "Sprache",
                                    "Tempo",
                                    "Windows left",
                                    "Windows top",
@@ -313,7 +317,8 @@ private slots:
             {"Klang/Rauschminderung", "0"},
             {"Klang/Tiefensperre", "0"},
             {"Klang/Kanal", "both"},
-            {"Server/Host", kDefaultServerHost}};
+            {"Server/Host", kDefaultServerHost},
+            {"Sprache", "auto"}};
         for (const auto& [name, value] : values)
             QCOMPARE(rig.stored(name).toString(), value);
     }
@@ -597,6 +602,16 @@ private slots:
             [](Loaded& l) { l.zustand.Klang.noise = false; });
         row("clarity channel unknown", "Klang/Kanal", "middle", true,
             [](Loaded& l) { l.zustand.Klang.channel = audio::ClarityChannel::Both; });
+        // A language not offered follows the system again: the language the start put in stays
+        // (none here).
+        row("language not offered", "Sprache", "Französisch", true, [](Loaded& l) {
+            l.zustand.sprachwahl = "auto";
+            l.zustand.sprache.clear();
+        });
+        row("language chosen", "Sprache", "de", false, [](Loaded& l) {
+            l.zustand.sprachwahl = "de";
+            l.zustand.sprache = "Deutsch";
+        });
     }
     void unusableValueTakesItsDefaultAndTheRestLoads() {
         QFETCH(QString, name);

@@ -1,5 +1,6 @@
 // The settings window: rewind step, port box and pedal search, key boxes, "ok" against closing,
 // the texts on activation and where the window opens.
+#include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/serial/PortNames.h"
@@ -85,6 +86,7 @@ struct Rig {
     QString keyNote; // what the key group adds on Wayland
     bool offersDesktopShortcuts = false;
     int desktopShortcutsAdded = 0;
+    int languagesChosen = 0;
     TForm2& create() {
         auto d = std::make_unique<WatchedDialogs>(watch);
         dialogs = d.get();
@@ -94,7 +96,13 @@ struct Rig {
                 [this] { main.display.Statusbar_aktualisieren(); }, [this] { ++registrations; },
                 [this] { return usbNote; }, std::move(d), [this] { return keyNote; },
                 offersDesktopShortcuts ? std::function<void()>([this] { ++desktopShortcutsAdded; })
-                                       : std::function<void()>()},
+                                       : std::function<void()>(),
+                [this] {
+                    // As the main window does: the texts of the chosen language on every window.
+                    ++languagesChosen;
+                    texte.Texte_laden(z.sprache);
+                    window->applyTexts();
+                }},
             &main.w.window);
         return *window;
     }
@@ -567,6 +575,39 @@ private slots:
         QCOMPARE(rig.ui().GroupBox2->title(), QStringLiteral(" Rewind: "));
         QCOMPARE(rig.ui().Label21->text(), QStringLiteral("den Verweis in den "));
         QCOMPARE(rig.ui().ComboBox2->count(), 11);
+    }
+
+    // The language is chosen as a value, which the settings store; every entry names its
+    // language in that language, and the window speaks the chosen one at once.
+    void languageChoice() {
+        Rig rig;
+        rig.z.sprachwahl = QStringLiteral("de");
+        rig.create();
+        rig.activate();
+        QComboBox* box = rig.ui().ComboBox6;
+        QStringList values;
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i) {
+            values << box->itemData(i).toString();
+            names << box->itemText(i);
+        }
+        QCOMPARE(values, QStringList({"auto", "de", "en", "fr", "it"}));
+        QCOMPARE(names, QStringList({"Automatisch", "Deutsch", "English", "Français", "Italiano"}));
+        QCOMPARE(box->currentText(), QStringLiteral("Deutsch"));
+        QCOMPARE(box->toolTip(), QStringLiteral("Sprache"));
+
+        Rig::pick(box, QStringLiteral("Français"));
+
+        QCOMPARE(rig.z.sprachwahl, QStringLiteral("fr"));
+        QCOMPARE(rig.z.sprache, QStringLiteral("Französi"));
+        QCOMPARE(rig.languagesChosen, 1);
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("     Réglages"));
+        QCOMPARE(box->itemText(0), QStringLiteral("Automatique"));
+        QCOMPARE(box->currentText(), QStringLiteral("Français"));
+
+        Rig::pick(box, QStringLiteral("Automatique"));
+        QCOMPARE(rig.z.sprachwahl, QStringLiteral("auto"));
+        QCOMPARE(rig.z.sprache, spracheFuerWahl(QStringLiteral("auto")));
     }
 
     // The link shows the home address but opens the help page.

@@ -1,7 +1,10 @@
-// The text table: language choice, exact texts, kept slots, addresses and the system language.
+// The text table: language choice, exact texts, spelling, kept slots, addresses and the system
+// language.
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using Slot = QString Texte::*;
@@ -9,110 +12,116 @@ Q_DECLARE_METATYPE(Slot)
 
 namespace {
 
-// Only the German set assigns these; every other slot is assigned by every set.
-const QList<Slot> kGermanOnlySlots = {
-    &Texte::txt_Meldung_verschoben, &Texte::txt_Meldung_keine_Sounddatei,
-    &Texte::txt_Meldung_Codec,      &Texte::txt_Meldung_Papierkorb,
-    &Texte::txt_Frage_Papierkorb,   &Texte::txt_Meldung_Win98};
+// Only the German set assigns this; every other slot is assigned by every set.
+const QList<Slot> kGermanOnlySlots = {&Texte::txt_Meldung_Win98};
 
-const QList<Slot> kSlotsOfEverySet = {&Texte::txt_Versionstext,
-                                      &Texte::txt_Infotext,
-                                      &Texte::txt_Update_Adresse,
-                                      &Texte::txt_Update_Beschreibung,
-                                      &Texte::txt_Update_Paket,
-                                      &Texte::txt_Update_Programm,
-                                      &Texte::txt_Adresse_Produkt,
-                                      &Texte::txt_Adresse_FAQ,
-                                      &Texte::txt_Adresse_Codec,
-                                      &Texte::txt_Adresse_Home,
-                                      &Texte::txt_Menue_Datei,
-                                      &Texte::txt_Menue_Oeffnen,
-                                      &Texte::txt_Menue_Loeschen,
-                                      &Texte::txt_Menue_Bearbeiten,
-                                      &Texte::txt_Menue_Markierung_setzen,
-                                      &Texte::txt_Menue_Markierung_nutzen,
-                                      &Texte::txt_Menue_Markierung_loeschen,
-                                      &Texte::txt_Menue_Einstellungen,
-                                      &Texte::txt_Menue_Info,
-                                      &Texte::txt_Gruppe_Datei,
-                                      &Texte::txt_Name,
-                                      &Texte::txt_Status,
-                                      &Texte::txt_Markierung,
-                                      &Texte::txt_verkleinern,
-                                      &Texte::txt_Status_Wiedergabe,
-                                      &Texte::txt_Status_Pause,
-                                      &Texte::txt_Status_Bereit,
-                                      &Texte::txt_Panel_Verweis,
-                                      &Texte::txt_Panel_Rewind,
-                                      &Texte::txt_Panel_Sekunden,
-                                      &Texte::txt_Panel_Stop,
-                                      &Texte::txt_Panel_Play,
-                                      &Texte::txt_Dateifilter_Audio,
-                                      &Texte::txt_Dateifilter_alle,
-                                      &Texte::txt_Meldung_nicht_im_Papierkorb,
-                                      &Texte::txt_Einstellungen_Titel,
-                                      &Texte::txt_Gruppe_Schnittstelle,
-                                      &Texte::txt_Gruppe_Ruecksprung,
-                                      &Texte::txt_Ruecksprung_Zeile1,
-                                      &Texte::txt_Ruecksprung_Zeile2,
-                                      &Texte::txt_Ruecksprung_Min,
-                                      &Texte::txt_Ruecksprung_Max,
-                                      &Texte::txt_Gruppe_Tasten,
-                                      &Texte::txt_Kopf_Rueck,
-                                      &Texte::txt_Kopf_Play,
-                                      &Texte::txt_Kopf_Stop,
-                                      &Texte::txt_Gruppe_Dateioptionen,
-                                      &Texte::txt_Wiederladen_Zeile1,
-                                      &Texte::txt_Wiederladen_Zeile2,
-                                      &Texte::txt_Markeladen_Zeile1,
-                                      &Texte::txt_Markeladen_Zeile2,
-                                      &Texte::txt_Markespeichern_Zeile1,
-                                      &Texte::txt_Markespeichern_Zeile2,
-                                      &Texte::txt_Gruppe_Update,
-                                      &Texte::txt_Update_automatisch,
-                                      &Texte::txt_Update_jetzt,
-                                      &Texte::txt_Gruppe_Hilfe,
-                                      &Texte::txt_Gruppe_Pedal,
-                                      &Texte::txt_Pedal_Zeile1,
-                                      &Texte::txt_Pedal_Zeile2,
-                                      &Texte::txt_Pedal_Taster,
-                                      &Texte::txt_Pedal_Taster_Hinweis,
-                                      &Texte::txt_Pedal_Schalter,
-                                      &Texte::txt_Pedal_Schalter_Hinweis,
-                                      &Texte::txt_Kompatibel,
-                                      &Texte::txt_Kompatibel_Hinweis,
-                                      &Texte::txt_Meldung_keine_Lautstaerke,
-                                      &Texte::txt_Meldung_keine_Schnittstelle,
-                                      &Texte::txt_Meldung_kein_Soundserver,
-                                      &Texte::txt_Meldung_keine_systemweiten_Tasten,
-                                      &Texte::txt_Meldung_Update_Hinweis,
-                                      &Texte::txt_Update_Verbindung,
-                                      &Texte::txt_Update_Suche,
-                                      &Texte::txt_Update_keine_Verbindung,
-                                      &Texte::txt_Update_keine_neue_Version,
-                                      &Texte::txt_Update_gefunden,
-                                      &Texte::txt_Update_nicht_alle,
-                                      &Texte::txt_Update_neue_Version_vorhanden,
-                                      &Texte::txt_Meldung_Dateiart_nicht_abspielbar,
-                                      &Texte::txt_Meldung_nur_bis_Sekunde,
-                                      &Texte::txt_Meldung_Verweis_nicht_tippbar,
-                                      &Texte::txt_Tasten_Weg_X11,
-                                      &Texte::txt_Tasten_Weg_Portale,
-                                      &Texte::txt_Tasten_Desktop_gewaehlt,
-                                      &Texte::txt_Tasten_ohne_Portal,
-                                      &Texte::txt_Tasten_GNOME_anbieten,
-                                      &Texte::txt_Tasten_GNOME_eingetragen,
-                                      &Texte::txt_Tasten_GNOME_Fehler,
-                                      &Texte::txt_Meldung_Schnittstelle_nicht_offen,
-                                      &Texte::txt_Meldung_Einstellungen_unlesbar,
-                                      &Texte::txt_Meldung_Einstellungen_Kopie,
-                                      &Texte::txt_Meldung_Einstellungen_nicht_gespeichert,
-                                      &Texte::txt_Pedal_USB_gefunden,
-                                      &Texte::txt_Pedal_USB_keine_Berechtigung,
-                                      &Texte::txt_Pedal_USB_nicht_zu_oeffnen,
-                                      &Texte::txt_Update_nicht_echt,
-                                      &Texte::txt_Meldung_Soundserver_verloren,
-                                      &Texte::txt_Status_kein_Soundserver};
+// The same in every language, and no words to spell.
+const QList<Slot> kConfigurationSlots = {
+    &Texte::txt_Versionstext,        &Texte::txt_Infotext,     &Texte::txt_Update_Adresse,
+    &Texte::txt_Update_Beschreibung, &Texte::txt_Update_Paket, &Texte::txt_Update_Programm,
+    &Texte::txt_Adresse_Produkt,     &Texte::txt_Adresse_FAQ,  &Texte::txt_Adresse_Codec,
+    &Texte::txt_Adresse_Home};
+
+// Every text the user reads.
+const QList<Slot> kLanguageSlots = {&Texte::txt_Menue_Datei,
+                                    &Texte::txt_Menue_Oeffnen,
+                                    &Texte::txt_Menue_Loeschen,
+                                    &Texte::txt_Menue_Bearbeiten,
+                                    &Texte::txt_Menue_Markierung_setzen,
+                                    &Texte::txt_Menue_Markierung_nutzen,
+                                    &Texte::txt_Menue_Markierung_loeschen,
+                                    &Texte::txt_Menue_Einstellungen,
+                                    &Texte::txt_Menue_Info,
+                                    &Texte::txt_Gruppe_Datei,
+                                    &Texte::txt_Name,
+                                    &Texte::txt_Status,
+                                    &Texte::txt_Markierung,
+                                    &Texte::txt_verkleinern,
+                                    &Texte::txt_Status_Wiedergabe,
+                                    &Texte::txt_Status_Pause,
+                                    &Texte::txt_Status_Bereit,
+                                    &Texte::txt_Panel_Verweis,
+                                    &Texte::txt_Panel_Rewind,
+                                    &Texte::txt_Panel_Sekunden,
+                                    &Texte::txt_Panel_Stop,
+                                    &Texte::txt_Panel_Play,
+                                    &Texte::txt_Dateifilter_Audio,
+                                    &Texte::txt_Dateifilter_alle,
+                                    &Texte::txt_Meldung_nicht_im_Papierkorb,
+                                    &Texte::txt_Einstellungen_Titel,
+                                    &Texte::txt_Gruppe_Schnittstelle,
+                                    &Texte::txt_Gruppe_Ruecksprung,
+                                    &Texte::txt_Ruecksprung_Zeile1,
+                                    &Texte::txt_Ruecksprung_Zeile2,
+                                    &Texte::txt_Ruecksprung_Min,
+                                    &Texte::txt_Ruecksprung_Max,
+                                    &Texte::txt_Gruppe_Tasten,
+                                    &Texte::txt_Kopf_Rueck,
+                                    &Texte::txt_Kopf_Play,
+                                    &Texte::txt_Kopf_Stop,
+                                    &Texte::txt_Gruppe_Dateioptionen,
+                                    &Texte::txt_Wiederladen_Zeile1,
+                                    &Texte::txt_Wiederladen_Zeile2,
+                                    &Texte::txt_Markeladen_Zeile1,
+                                    &Texte::txt_Markeladen_Zeile2,
+                                    &Texte::txt_Markespeichern_Zeile1,
+                                    &Texte::txt_Markespeichern_Zeile2,
+                                    &Texte::txt_Gruppe_Update,
+                                    &Texte::txt_Update_automatisch,
+                                    &Texte::txt_Update_jetzt,
+                                    &Texte::txt_Gruppe_Hilfe,
+                                    &Texte::txt_Gruppe_Pedal,
+                                    &Texte::txt_Pedal_Zeile1,
+                                    &Texte::txt_Pedal_Zeile2,
+                                    &Texte::txt_Pedal_Taster,
+                                    &Texte::txt_Pedal_Taster_Hinweis,
+                                    &Texte::txt_Pedal_Schalter,
+                                    &Texte::txt_Pedal_Schalter_Hinweis,
+                                    &Texte::txt_Kompatibel,
+                                    &Texte::txt_Kompatibel_Hinweis,
+                                    &Texte::txt_Meldung_keine_Lautstaerke,
+                                    &Texte::txt_Meldung_keine_Schnittstelle,
+                                    &Texte::txt_Meldung_kein_Soundserver,
+                                    &Texte::txt_Meldung_keine_systemweiten_Tasten,
+                                    &Texte::txt_Meldung_Update_Hinweis,
+                                    &Texte::txt_Update_Verbindung,
+                                    &Texte::txt_Update_Suche,
+                                    &Texte::txt_Update_keine_Verbindung,
+                                    &Texte::txt_Update_keine_neue_Version,
+                                    &Texte::txt_Update_gefunden,
+                                    &Texte::txt_Update_nicht_alle,
+                                    &Texte::txt_Update_neue_Version_vorhanden,
+                                    &Texte::txt_Meldung_Dateiart_nicht_abspielbar,
+                                    &Texte::txt_Meldung_nur_bis_Sekunde,
+                                    &Texte::txt_Meldung_Verweis_nicht_tippbar,
+                                    &Texte::txt_Tasten_Weg_X11,
+                                    &Texte::txt_Tasten_Weg_Portale,
+                                    &Texte::txt_Tasten_Desktop_gewaehlt,
+                                    &Texte::txt_Tasten_ohne_Portal,
+                                    &Texte::txt_Tasten_GNOME_anbieten,
+                                    &Texte::txt_Tasten_GNOME_eingetragen,
+                                    &Texte::txt_Tasten_GNOME_Fehler,
+                                    &Texte::txt_Meldung_Schnittstelle_nicht_offen,
+                                    &Texte::txt_Meldung_Einstellungen_unlesbar,
+                                    &Texte::txt_Meldung_Einstellungen_Kopie,
+                                    &Texte::txt_Meldung_Einstellungen_nicht_gespeichert,
+                                    &Texte::txt_Pedal_USB_gefunden,
+                                    &Texte::txt_Pedal_USB_keine_Berechtigung,
+                                    &Texte::txt_Pedal_USB_nicht_zu_oeffnen,
+                                    &Texte::txt_Update_nicht_echt,
+                                    &Texte::txt_Meldung_Soundserver_verloren,
+                                    &Texte::txt_Status_kein_Soundserver,
+                                    &Texte::txt_Meldung_verschoben,
+                                    &Texte::txt_Meldung_keine_Sounddatei,
+                                    &Texte::txt_Meldung_Codec,
+                                    &Texte::txt_Meldung_Papierkorb,
+                                    &Texte::txt_Frage_Papierkorb,
+                                    &Texte::txt_Meldung_Datei_leer,
+                                    &Texte::txt_Meldung_Datei_unlesbar,
+                                    &Texte::txt_Sprache,
+                                    &Texte::txt_Sprache_automatisch};
+
+const QList<Slot> kSlotsOfEverySet = kConfigurationSlots + kLanguageSlots;
 
 Texte loaded(std::initializer_list<QString> languages) {
     Texte texte;
@@ -125,44 +134,80 @@ QString spaces(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
+// Names, and the key labels the status panels show in every language, that no dictionary knows;
+// a README heading is quoted as it stands, and goes first.
+const QStringList kAllowed = {"USB foot pedals", "Horchwerk", "PulseAudio", "PipeWire", "GNOME",
+                              "Wayland",         "X11",       "USB",        "README",   "udev",
+                              "dialout",         "codec",     "Play",       "Stop",     "Rewind",
+                              "Verweis",         "sek"};
+
+// The words of a set that the language's dictionary does not know, the allowed ones left out.
+QStringList unknownWords(const QString& sprache, const QString& dictionary) {
+    const Texte texte = loaded({sprache});
+    QStringList lines;
+    for (Slot slot : kLanguageSlots + (sprache == "Deutsch" ? kGermanOnlySlots : QList<Slot>{})) {
+        QString text = texte.*slot;
+        for (const QString& allowed : kAllowed)
+            text.replace(QRegularExpression("\\b" + QRegularExpression::escape(allowed) + "\\b"),
+                         " ");
+        // Accelerator marks, placeholders, ellipses and the dashes of compounds and messages.
+        text.remove('&').remove(QRegularExpression("%\\d"));
+        text.replace("...", " ").replace('-', ' ');
+        lines << text.simplified();
+    }
+    QProcess hunspell;
+    hunspell.start("hunspell", {"-i", "utf-8", "-l", "-d", dictionary});
+    if (!hunspell.waitForStarted())
+        return {"hunspell did not start (scripts/deps test installs it)"};
+    hunspell.write(lines.join('\n').toUtf8() + '\n');
+    hunspell.closeWriteChannel();
+    hunspell.waitForFinished();
+    QStringList unknown =
+        QString::fromUtf8(hunspell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    unknown.removeDuplicates();
+    if (hunspell.exitCode() != 0)
+        unknown << QString::fromUtf8(hunspell.readAllStandardError());
+    return unknown;
+}
+
 } // namespace
 
 class TextsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The menu title tells the four sets apart.
+    // The Open item tells the four sets apart.
     void languageChoice_data() {
         QTest::addColumn<QString>("sprache");
         QTest::addColumn<QString>("menu");
         QTest::newRow("German") << "Deutsch"
-                                << "&Datei";
+                                << "Ö&ffnen";
         QTest::newRow("French") << "Französi"
-                                << "&Fichier";
+                                << "&Ouvrir";
         QTest::newRow("Italian") << "Italieni"
-                                 << "&Lima";
+                                 << "&Apri";
         QTest::newRow("English test button") << "Englisc"
-                                             << "&File";
+                                             << "&Open";
         QTest::newRow("empty") << ""
-                               << "&File";
+                               << "&Open";
         QTest::newRow("lower case") << "deutsch"
-                                    << "&File";
+                                    << "&Open";
         QTest::newRow("upper case") << "FRANZÖSI"
-                                    << "&File";
+                                    << "&Open";
         QTest::newRow("too long") << "Französisch"
-                                  << "&File";
+                                  << "&Open";
         QTest::newRow("cut to seven") << "Italien"
-                                      << "&File";
+                                      << "&Open";
         QTest::newRow("trailing space") << "Deutsch "
-                                        << "&File";
+                                        << "&Open";
     }
     void languageChoice() {
         QFETCH(QString, sprache);
         QFETCH(QString, menu);
-        QCOMPARE(loaded({sprache}).txt_Menue_Datei, menu);
+        QCOMPARE(loaded({sprache}).txt_Menue_Oeffnen, menu);
     }
 
-    // Spacing, odd spellings and the Windows-1252 characters as the windows and messages show them.
+    // Spacing and characters as the windows and messages show them.
     void exactTexts_data() {
         QTest::addColumn<QString>("sprache");
         QTest::addColumn<Slot>("slot");
@@ -176,52 +221,41 @@ private slots:
             << "Deutsch" << &Texte::txt_Meldung_Codec
             << "- diese Datei wird erst unterstützt, wenn Sie den erforderlichen Codec laden." +
                    spaces(2) + "\n" + spaces(11) +
-                   "Wenn eine Internetverbindung möglich ist klicken Sie auf Ja," + spaces(10) +
+                   "Wenn eine Internetverbindung möglich ist, klicken Sie auf Ja," + spaces(10) +
                    "\n" + spaces(35) + "um den Codec zu laden." + spaces(19);
         QTest::newRow("de recycle bin") << "Deutsch" << &Texte::txt_Meldung_Papierkorb
                                         << "\" in den Papierkorb gelöscht werden?";
-        QTest::newRow("de update hint")
-            << "Deutsch" << &Texte::txt_Meldung_Update_Hinweis
-            << " Es kann eine verbesserte Programmversion für den Download bereitstehen, \n" +
-                   spaces(13) + "bitte nutzen sie die Update - Funktion unter Einstellungen. ";
-        QTest::newRow("de win98") << "Deutsch" << &Texte::txt_Meldung_Win98
-                                  << " Dies ist die  letzte Version  unter\n"
-                                     " MS Windows98, weitere Updates\n"
-                                     "     nur unter MS windowsXP.";
-        QTest::newRow("de hotkey group")
-            << "Deutsch" << &Texte::txt_Gruppe_Tasten << " Tastaurkürzel: ";
         QTest::newRow("de title") << "Deutsch" << &Texte::txt_Einstellungen_Titel
                                   << "     Einstellungen";
         QTest::newRow("de open") << "Deutsch" << &Texte::txt_Menue_Oeffnen << "Ö&ffnen";
-        QTest::newRow("fr reopen") << "Französi" << &Texte::txt_Wiederladen_Zeile2
-                                   << "encore-s\u00b4ouvrent automatiquement.";
-        QTest::newRow("fr mark on open")
-            << "Französi" << &Texte::txt_Markeladen_Zeile1 << "Repérage en s=ouvrant ";
-        QTest::newRow("fr rewind line")
-            << "Französi" << &Texte::txt_Ruecksprung_Zeile1 << "Qui voi chanche il momento ";
-        QTest::newRow("fr stop") << "Französi" << &Texte::txt_Kopf_Stop << "Arrêt";
-        QTest::newRow("fr update hint")
-            << "Französi" << &Texte::txt_Meldung_Update_Hinweis
-            << " It can be available an improved program version for the Download, \n" +
-                   spaces(13) + "please uses it the updates - function under Options. ";
-        QTest::newRow("it delete mark") << "Italieni" << &Texte::txt_Menue_Markierung_loeschen
-                                        << "contrassegno di &cancellazione";
-        QTest::newRow("it pedal group")
-            << "Italieni" << &Texte::txt_Gruppe_Pedal << " Pedal-Konfiguration: ";
-        QTest::newRow("it info") << "Italieni" << &Texte::txt_Menue_Info << "&Info..";
-        QTest::newRow("en update found")
-            << "English" << &Texte::txt_Update_gefunden << "     Update succeseful";
-        QTest::newRow("en pedal line")
-            << "English" << &Texte::txt_Pedal_Zeile1 << "The play-pedal wird ";
-        QTest::newRow("en switch") << "English" << &Texte::txt_Pedal_Schalter << "as switcher";
-        QTest::newRow("en compat hint") << "English" << &Texte::txt_Kompatibel_Hinweis
-                                        << "es werden nur wav, mp3 und wma-Dateien abgespielt";
+        QTest::newRow("fr stop") << "Französi" << &Texte::txt_Kopf_Stop << "Pause";
+        QTest::newRow("it info") << "Italieni" << &Texte::txt_Menue_Info << "&Info...";
     }
     void exactTexts() {
         QFETCH(QString, sprache);
         QFETCH(Slot, slot);
         QFETCH(QString, text);
         QCOMPARE(loaded({sprache}).*slot, text);
+    }
+
+    // Each set as a native speaker writes it: every word known to the language's dictionary.
+    void spelling_data() {
+        QTest::addColumn<QString>("sprache");
+        QTest::addColumn<QString>("dictionary");
+        QTest::newRow("German") << "Deutsch"
+                                << "de_DE";
+        QTest::newRow("French") << "Französi"
+                                << "fr_FR";
+        QTest::newRow("Italian") << "Italieni"
+                                 << "it_IT";
+        QTest::newRow("English") << "English"
+                                 << "en_US";
+    }
+    void spelling() {
+        QFETCH(QString, sprache);
+        QFETCH(QString, dictionary);
+        const QStringList unknown = unknownWords(sprache, dictionary);
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(", ")));
     }
 
     void germanFillsEverySlot() {
@@ -320,31 +354,31 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::newRow("de_DE") << "de_DE"
                                << "Deutsch"
-                               << "&Datei";
+                               << "Ö&ffnen";
         QTest::newRow("de_AT") << "de_AT"
                                << "Deutsch"
-                               << "&Datei";
+                               << "Ö&ffnen";
         QTest::newRow("fr_FR") << "fr_FR"
                                << "Französi"
-                               << "&Fichier";
+                               << "&Ouvrir";
         QTest::newRow("fr_CA") << "fr_CA"
                                << "Französi"
-                               << "&Fichier";
+                               << "&Ouvrir";
         QTest::newRow("it_IT") << "it_IT"
                                << "Italieni"
-                               << "&Lima";
+                               << "&Apri";
         QTest::newRow("en_US") << "en_US"
                                << "English"
-                               << "&File";
+                               << "&Open";
         QTest::newRow("pl_PL") << "pl_PL"
                                << "Polish"
-                               << "&File";
+                               << "&Open";
         QTest::newRow("pt_BR cut") << "pt_BR"
                                    << "Portugu"
-                                   << "&File";
+                                   << "&Open";
         QTest::newRow("C") << "C"
                            << "C"
-                           << "&File";
+                           << "&Open";
     }
     void localeToLanguageName() {
         QFETCH(QString, locale);
@@ -352,7 +386,7 @@ private slots:
         QFETCH(QString, menu);
         const QString name = spracheFuerLocale(QLocale(locale));
         QCOMPARE(name, sprache);
-        QCOMPARE(loaded({name}).txt_Menue_Datei, menu);
+        QCOMPARE(loaded({name}).txt_Menue_Oeffnen, menu);
     }
 };
 

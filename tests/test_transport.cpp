@@ -502,6 +502,20 @@ private slots:
         QCOMPARE(rig.zustand.spielt, spieltAfter);
     }
 
+    // A media control, a key or a button shows its effect at once; the tick would come later.
+    void commandsShowTheStatusAtOnce() {
+        Rig rig;
+        rig.form.Label28->setText(QStringLiteral("Pause"));
+        rig.transport.Taste_Play();
+        QCOMPARE(rig.form.Label28->text(), "Wiedergabe");
+        rig.transport.Taste_Stop();
+        QCOMPARE(rig.form.Label28->text(), "Pause");
+        rig.transport.SpeedButton4Click();
+        QCOMPARE(rig.form.Label28->text(), "Wiedergabe");
+        rig.transport.SpeedButton5Click();
+        QCOMPARE(rig.form.Label28->text(), "Pause");
+    }
+
     void withoutFileOnlyThePlayButtonActs() {
         Rig rig;
         rig.zustand.dateibereit = false;

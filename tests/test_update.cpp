@@ -43,7 +43,7 @@ const QString kNotGenuine =
     QStringLiteral("error: Das Update konnte nicht als echt bestätigt werden und wurde nicht "
                    "installiert. Die geladenen Dateien wurden gelöscht.");
 const QString kConnecting = QStringLiteral("  Verbindung mit dem Server...");
-const QString kSearching = QStringLiteral("   suche neue Version...");
+const QString kSearching = QStringLiteral("   Suche nach einer neuen Version...");
 const QString kTitle = QStringLiteral("     Einstellungen");
 
 const QString kDescriptorPath = QStringLiteral("/update/horchupd.ini");

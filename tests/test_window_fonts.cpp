@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -212,6 +213,17 @@ std::unique_ptr<Horchwerk> startProgram(const QString& configFile) {
                                        SettingsStore::Locations{configFile, {}});
 }
 
+// The logo's caption is drawn into its picture, which cuts what does not fit: a cut caption has
+// ink in the picture's last column.
+void checkLogo(WindowCheck& check, const QLabel& logo) {
+    const QImage picture = logo.pixmap().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        if (qAlpha(picture.pixel(picture.width() - 1, y)) > 0) {
+            check.fault(logo, QStringLiteral("the caption of the logo is cut"));
+            return;
+        }
+}
+
 void checkCaptions(WindowCheck& check, const QList<QWidget*>& controls, const QRect& view) {
     for (QWidget* control : controls) {
         const QWidget* top = control->window();
@@ -261,6 +273,7 @@ int probe(int argc, char** argv) {
     const QRect client = main.form().client->geometry();
     const QRect compactView(client.topLeft(), main.compactClientSize());
     checkCaptions(compact, mainControls, compactView);
+    checkLogo(compact, *main.form().Image1);
     compact.arrangementKept(mainDesign, mainControls);
     compact.viewHoldsItsControls(mainDesign, mainControls,
                                  QRect(QPoint(0, 0), TForm1::kCompactClientSize),
@@ -362,6 +375,9 @@ private slots:
         QTest::newRow("Noto Sans 100 %, French")
             << QStringLiteral("Noto Sans") << 10.0 << QStringList() << QString()
             << QStringLiteral("fr_FR");
+        QTest::newRow("Noto Sans 150 %, French")
+            << QStringLiteral("Noto Sans") << 10.0 << QStringList{QStringLiteral("QT_FONT_DPI=144")}
+            << QString() << QStringLiteral("fr_FR");
         QTest::newRow("Liberation Sans 11 px, French")
             << QString() << 0.0 << QStringList() << QString() << QStringLiteral("fr_FR");
     }

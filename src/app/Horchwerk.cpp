@@ -4,6 +4,7 @@
 
 #include "extras/PlayerVolume.h"
 #include "extras/VolumeControl.h"
+#include "i18n/Systemsprache.h"
 #include "pedal/UsbPedalSearchNote.h"
 #include "platform/GnomeShortcuts.h"
 #include "platform/SystemVersion.h"
@@ -214,8 +215,9 @@ void Horchwerk::connectWindow() {
         if (updater_)
             updater_->DownLoadNewVersion1Click();
     });
-    QObject::connect(w, &TForm1::languageChosen, w, [this](const QString& sprache) {
-        choices_.setSprache(sprache);
+    // The diagnostic view's buttons try a language for this run; the settings keep theirs.
+    QObject::connect(w, &TForm1::languageChosen, w, [this](const QString& wahl) {
+        choices_.setSprache(spracheFuerWahl(wahl));
         window_->Beschriftungen();
     });
     QObject::connect(w, &TForm1::dropped, w,
@@ -260,6 +262,7 @@ void Horchwerk::connectRemote() {
     remote_.setClarity = [this](audio::ClaritySettings settings) {
         window_->clarityMenu().setClarity(settings);
     };
+    remote_.setTempo = [this](int percent) { window_->form().SpinEdit1->setValue(percent); };
     remote_.state = [this] {
         quint16 left = 0;
         quint16 right = 0;
@@ -271,7 +274,8 @@ void Horchwerk::connectRemote() {
                                    ready ? services_.player->Length() : 0,
                                    ready ? shown_.path() : QString(),
                                    std::max(left, right) /
-                                       double(std::numeric_limits<quint16>::max())};
+                                       double(std::numeric_limits<quint16>::max()),
+                                   services_.player->tempo()};
     };
 }
 

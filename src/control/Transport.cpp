@@ -25,9 +25,7 @@ void Transport::Timer1Timer() {
     ++zustand_.takt;
     readPedals();
     if (zustand_.kompatibel) {
-        shown_.setStatus(zustand_.playtaste          ? texte_.txt_Status_Wiedergabe
-                         : player_.soundServerLost() ? texte_.txt_Status_kein_Soundserver
-                                                     : texte_.txt_Status_Pause);
+        showStatus();
         stopAtEndOfMedia();
     }
     display_.showDiagnosticPositions();
@@ -37,6 +35,14 @@ void Transport::Timer1Timer() {
     // A held pedal is seen again now and then, so a missed change cannot stick.
     if (zustand_.takt > kTicksWithoutPass)
         passFromTick();
+}
+
+void Transport::showStatus() {
+    if (!zustand_.kompatibel)
+        return;
+    shown_.setStatus(zustand_.playtaste          ? texte_.txt_Status_Wiedergabe
+                     : player_.soundServerLost() ? texte_.txt_Status_kein_Soundserver
+                                                 : texte_.txt_Status_Pause);
 }
 
 void Transport::pedalMoved() {
@@ -74,6 +80,8 @@ void Transport::Taste_Play() {
     zustand_.playtaste = true;
     audiosteuerung();
     display_.anzeigeaktualisieren();
+    // A key, a button or a media control shows its effect now, not at the next tick.
+    showStatus();
 }
 
 void Transport::Taste_Stop() {
@@ -86,6 +94,7 @@ void Transport::Taste_Stop() {
     // A play pedal still held takes playback up again in this pass.
     audiosteuerung();
     display_.anzeigeaktualisieren();
+    showStatus();
 }
 
 void Transport::Taste_Rueck() {

@@ -51,6 +51,8 @@ private:
     void actOnPedalChange();
     bool pedalChanged() const;
     void showLamps();
+    // The status line as the tick shows it (compatible mode only).
+    void showStatus();
     void passFromTick();
 
     Zustand& zustand_;

@@ -97,6 +97,10 @@ void AudioPlayer::Open() {
     restartAt(0);
 }
 
+void AudioPlayer::probe(const QString& path) const {
+    openMediaSource(path);
+}
+
 void AudioPlayer::Close() {
     if (!decoder_)
         return;

@@ -25,6 +25,7 @@ public:
     void setFileName(const QString& path) override { fileName_ = path; }
     QString fileName() const override { return fileName_; }
     void Open() override;
+    void probe(const QString& path) const override;
     void Close() override;
     void Play() override;
     void Stop() override;

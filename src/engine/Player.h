@@ -26,6 +26,8 @@ struct OutputVolume {
 inline constexpr int kMinTempo = 50;
 inline constexpr int kMaxTempo = 200;
 inline constexpr int kNormalTempo = 100;
+// The tempo is offered in steps of this many percent.
+inline constexpr int kTempoStep = 5;
 
 // Every call comes from the UI thread and returns within a few milliseconds.
 class Player {
@@ -37,6 +39,9 @@ public:
 
     // Opens the file named by fileName(); throws PlayerError when it cannot be played.
     virtual void Open() = 0;
+    // Throws PlayerError when `path` holds no sound this player can decode; the open file, its
+    // position and its sound stay as they are.
+    virtual void probe(const QString& path) const = 0;
     // Closes the media; does nothing when none is open.
     virtual void Close() = 0;
     // Starts or resumes at Position(); at the end it stays at the end.

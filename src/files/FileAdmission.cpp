@@ -11,6 +11,8 @@
 #include "platform/Shell.h"
 #include "state/Zustand.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <exception>
 
 namespace {
@@ -46,12 +48,10 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
     const QString path = requested;
     const int admission = ++admissions_;
     bool result = true;
-    // A kind of file that is not played is refused while the open file is still open and
-    // shown: whatever the way in, nothing of what the user had is lost.
-    const QString extension = asciiLower(files::ExtractFileExt(path));
-    if (zustand_.kompatibel && files::fileExists(path) &&
-        !files::isAcceptedAudioExtension(extension)) {
-        dialogs_.showError(files::dateiMeldung(path, texte_.txt_Meldung_Dateiart_nicht_abspielbar));
+    // A file that cannot be played is refused while the open file is still open, shown and
+    // sounding: whatever the way in, nothing of what the user had is lost.
+    if (const QString why = refusal(path); !why.isEmpty()) {
+        dialogs_.showError(files::dateiMeldung(path, why));
         return false;
     }
     anzeige_auf_0_();
@@ -98,6 +98,29 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
     if (result)
         nutzbaresEndePruefen();
     return result;
+}
+
+QString FileAdmission::refusal(const QString& path) const {
+    // A missing path is told after the open file is closed, as the recent list expects.
+    if (!files::fileExists(path))
+        return {};
+    if (zustand_.kompatibel &&
+        !files::isAcceptedAudioExtension(asciiLower(files::ExtractFileExt(path))))
+        return texte_.txt_Meldung_Dateiart_nicht_abspielbar;
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0)
+        return texte_.txt_Meldung_Datei_leer;
+    // A pipe or a device would block the reading below, or never end.
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return texte_.txt_Meldung_Datei_unlesbar;
+    file.close();
+    try {
+        player_.probe(path);
+    } catch (const std::exception&) {
+        return texte_.txt_Meldung_keine_Sounddatei;
+    }
+    return {};
 }
 
 void FileAdmission::nutzbaresEndePruefen() {

@@ -47,6 +47,8 @@ public:
     void markeAnwenden();
 
 private:
+    // The message of what keeps an existing file out, empty when it may be opened.
+    QString refusal(const QString& path) const;
     bool openCompatible(const QString& path);
     enum class Outcome { Opened, Failed, NoLength };
     Outcome openWithGeneralEngine(const QString& path);

@@ -24,3 +24,22 @@ QString spracheFuerLocale(const QLocale& locale) {
 QString Systemsprache() {
     return spracheFuerLocale(QLocale::system());
 }
+
+const QStringList& sprachwahlen() {
+    static const QStringList choices = {QStringLiteral("auto"), QStringLiteral("de"),
+                                        QStringLiteral("en"), QStringLiteral("fr"),
+                                        QStringLiteral("it")};
+    return choices;
+}
+
+QString spracheFuerWahl(const QString& wahl) {
+    if (wahl == QLatin1String("de"))
+        return QStringLiteral("Deutsch");
+    if (wahl == QLatin1String("en"))
+        return QStringLiteral("English");
+    if (wahl == QLatin1String("fr"))
+        return QStringLiteral("Französi");
+    if (wahl == QLatin1String("it"))
+        return QStringLiteral("Italieni");
+    return Systemsprache();
+}

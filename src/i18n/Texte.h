@@ -112,6 +112,8 @@ public:
     QString txt_Pedal_Schalter_Hinweis;
     QString txt_Kompatibel;
     QString txt_Kompatibel_Hinweis;
+    QString txt_Sprache;             // the language choice's tooltip
+    QString txt_Sprache_automatisch; // its first entry: the system's language
 
     // Messages and update status; the first four and txt_Meldung_Win98 exist only in German.
     QString txt_Meldung_verschoben;
@@ -136,6 +138,8 @@ public:
 
     // Files the engine refuses or plays only in part.
     QString txt_Meldung_Dateiart_nicht_abspielbar; // a kind of file the program does not play
+    QString txt_Meldung_Datei_leer;                // a file of 0 bytes
+    QString txt_Meldung_Datei_unlesbar;            // no permission, or not a plain file
     QString txt_Meldung_nur_bis_Sekunde;           // %1: the second where the usable file ends
     // Keys and typing on Wayland desktops (through the desktop portals).
     QString txt_Meldung_Verweis_nicht_tippbar; // said once when the desktop refused the typing

@@ -2,6 +2,7 @@
 // the commands go through the own interface's queue, so both arrive in the order they were sent.
 #include "remote/Mpris.h"
 
+#include "engine/Player.h"
 #include "files/PathRules.h"
 #include "remote/BusNames.h"
 #include "remote/CommandService.h"
@@ -12,6 +13,7 @@
 #include <QMimeDatabase>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 namespace remote {
 
@@ -19,8 +21,21 @@ namespace {
 
 constexpr int kWatchMs = 200;
 constexpr qint64 kUsPerMs = 1000;
+constexpr double kPercent = 100.0;
+
+double rateOf(int tempo) {
+    return tempo / kPercent;
+}
 
 } // namespace
+
+// The tempo's percent nearest to a positive rate, on its steps and within its range.
+int tempoForRate(double rate) {
+    const int steps = int(std::lround(rate * kPercent / audio::kTempoStep));
+    return std::clamp(steps * audio::kTempoStep, audio::kMinTempo, audio::kMaxTempo);
+}
+
+namespace {} // namespace
 
 MprisObject::MprisObject(const RemoteCommands& commands, CommandService& service)
     : commands_(commands), service_(service) {
@@ -48,7 +63,9 @@ QVariantMap MprisObject::metadata() const {
     QVariantMap map{{QStringLiteral("mpris:trackid"), QVariant::fromValue(trackId())}};
     if (state.path.isEmpty())
         return map;
-    map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(state.path).toString());
+    // The specification asks for a URI: blanks, umlauts and the like percent-encoded.
+    map.insert(QStringLiteral("xesam:url"),
+               QString::fromLatin1(QUrl::fromLocalFile(state.path).toEncoded()));
     map.insert(QStringLiteral("xesam:title"), QFileInfo(state.path).completeBaseName());
     map.insert(QStringLiteral("mpris:length"), qlonglong(state.lengthMs * kUsPerMs));
     return map;
@@ -66,7 +83,8 @@ void MprisObject::jumped() {
 }
 
 MprisObject::Seen MprisObject::now() const {
-    return {playbackStatus(), metadata(), commands_.state().fileReady, commands_.state().volume};
+    const RemoteState state = commands_.state();
+    return {playbackStatus(), metadata(), state.fileReady, state.volume, rateOf(state.tempo)};
 }
 
 void MprisObject::tellChanges() {
@@ -83,6 +101,8 @@ void MprisObject::tellChanges() {
             changed.insert(QLatin1String(name), current.canControl);
     if (current.volume != seen_.volume)
         changed.insert(QStringLiteral("Volume"), current.volume);
+    if (current.rate != seen_.rate)
+        changed.insert(QStringLiteral("Rate"), current.rate);
     seen_ = current;
     QDBusMessage signal =
         QDBusMessage::createSignal(kMprisPath, QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -120,6 +140,30 @@ double MprisPlayer::volume() const {
 void MprisPlayer::setVolume(double volume) {
     object_.service().later(
         [this, volume] { object_.commands().setVolume(std::clamp(volume, 0.0, 1.0)); });
+}
+
+double MprisPlayer::rate() const {
+    return rateOf(object_.commands().state().tempo);
+}
+
+void MprisPlayer::setRate(double rate) {
+    // Below the minimum a client breaks the interface's rule; NaN and the like are no rate.
+    if (rate == 0.0) {
+        object_.service().Pause();
+        return;
+    }
+    if (!(rate > 0.0) || !std::isfinite(rate))
+        return;
+    const int percent = tempoForRate(rate);
+    object_.service().later([this, percent] { object_.commands().setTempo(percent); });
+}
+
+double MprisPlayer::minimumRate() const {
+    return rateOf(audio::kMinTempo);
+}
+
+double MprisPlayer::maximumRate() const {
+    return rateOf(audio::kMaxTempo);
 }
 
 qlonglong MprisPlayer::position() const {

@@ -13,6 +13,9 @@
 
 namespace remote {
 
+// The tempo in percent for an MPRIS rate above 0, on the tempo's steps and within its range.
+int tempoForRate(double rate);
+
 class CommandService;
 class MprisPlayer;
 
@@ -40,6 +43,7 @@ private:
         QVariantMap metadata;
         bool canControl = false;
         double volume = 1.0;
+        double rate = 1.0;
         bool operator==(const Seen&) const = default;
     };
     Seen now() const;
@@ -89,8 +93,8 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
     Q_PROPERTY(double Rate READ rate WRITE setRate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(qlonglong Position READ position)
@@ -105,8 +109,11 @@ public:
     explicit MprisPlayer(MprisObject* object);
 
     QString playbackStatus() const { return object_.playbackStatus(); }
-    double rate() const { return 1.0; }
-    void setRate(double) {} // the tempo has its own control; the rate stays 1
+    // The rate is the tempo: 1.0 is 100 %, held to the tempo's range and steps; 0.0 pauses.
+    double rate() const;
+    void setRate(double rate);
+    double minimumRate() const;
+    double maximumRate() const;
     QVariantMap metadata() const { return object_.metadata(); }
     double volume() const;
     void setVolume(double volume);

@@ -17,6 +17,7 @@ struct RemoteState {
     qint64 lengthMs = 0;
     QString path;
     double volume = 1.0; // 0 to 1
+    int tempo = 100;     // percent
 };
 
 // Each command takes the same path as the button, key or menu entry that does the same.
@@ -33,6 +34,7 @@ struct RemoteCommands {
     std::function<void()> jumpToMarker;
     std::function<void(qint64 ms)> seekTo; // as a move of the position bar
     std::function<void(double volume)> setVolume;
+    std::function<void(int percent)> setTempo; // as the tempo box
     std::function<RemoteState()> state;
     // The clarity filters as the menu shows them; a change goes the menu's way.
     std::function<audio::ClaritySettings()> clarity;

@@ -2,6 +2,7 @@
 #include "settings/SettingsChoices.h"
 
 #include "control/RewindStep.h"
+#include "i18n/Systemsprache.h"
 #include "state/Zustand.h"
 
 #include <algorithm>
@@ -80,4 +81,11 @@ void SettingsChoices::setRuecksprungPause(int halfSeconds) {
 
 void SettingsChoices::setSprache(const QString& sprache) {
     z_.sprache = sprache;
+}
+
+void SettingsChoices::setSprachwahl(const QString& wahl) {
+    if (!sprachwahlen().contains(wahl))
+        return;
+    z_.sprachwahl = wahl;
+    z_.sprache = spracheFuerWahl(wahl);
 }

@@ -32,6 +32,9 @@ public:
     void setKlang(audio::ClaritySettings settings);
     void setRuecksprungPause(int halfSeconds);
     void setSprache(const QString& sprache);
+    // A choice of sprachwahlen(), kept and stored; the language follows it at once. Anything else
+    // is no choice and changes nothing.
+    void setSprachwahl(const QString& wahl);
 
 private:
     Zustand& z_;

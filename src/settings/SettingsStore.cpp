@@ -2,8 +2,10 @@
 #include "settings/SettingsStore.h"
 
 #include "control/RewindStep.h"
+#include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
 #include "settings/ClarityText.h"
+#include "settings/SettingsChoices.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsWriter.h"
 #include "state/Zustand.h"
@@ -34,6 +36,7 @@ const QString kKompatibel = QStringLiteral("kompatibler Modus");
 const QString kServerHost = QStringLiteral("Server/Host");
 const QString kTempo = QStringLiteral("Tempo");
 const QString kRuecksprungPause = QStringLiteral("Ruecksprung bei Pause");
+const QString kSprache = QStringLiteral("Sprache");
 const QString kLinksRechtsTauschen = QStringLiteral("Pedal/LinksRechtsTauschen");
 const QString kWeitereGeraete = QStringLiteral("Pedal/WeitereGeraete");
 const QString kKlangSprachpegel = QStringLiteral("Klang/Sprachpegel");
@@ -145,6 +148,16 @@ SettingsLoadReport SettingsStore::iniladen() {
                 portOverrides_.insert(port, device);
         }
         report.unusableValues = read.unusable();
+        QString wahl = read.text(kSprache).value_or(QStringLiteral("auto"));
+        if (!sprachwahlen().contains(wahl)) {
+            report.unusableValues << kSprache;
+            wahl = QStringLiteral("auto");
+        }
+        // "auto" keeps the system's language, which the start put in already.
+        if (wahl == QLatin1String("auto"))
+            z_.sprachwahl = wahl;
+        else
+            SettingsChoices(z_).setSprachwahl(wahl);
     }
     if (!report.clean()) {
         report.keptCopy = keepCopyOfFile();
@@ -199,6 +212,7 @@ bool SettingsStore::inispeichern() {
         {kServerHost, serverHost_},
         {kTempo, QString::number(z_.Tempo)},
         {kRuecksprungPause, QString::number(z_.RuecksprungPause)},
+        {kSprache, z_.sprachwahl},
         {kLinksRechtsTauschen, flagText(z_.linksRechtsTauschen)},
         {kKlangSprachpegel, flagText(z_.Klang.speechLevel)},
         {kKlangRauschen, flagText(z_.Klang.noise)},

@@ -48,5 +48,6 @@ struct Zustand {
 
     int winversion = 0;
     QString sprache;
+    QString sprachwahl = QStringLiteral("auto"); // the stored choice: auto, de, en, fr or it
     QStringList Tastenliste;
 };

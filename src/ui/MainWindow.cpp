@@ -79,7 +79,11 @@ void TForm1::FormCreate(const QString& commandLineFile) {
     setCompactLayout();
     updateDropTarget();
     Timer2.stop();
+    const QString systemLanguage = links_.zustand.sprache;
     links_.session.loadSettings();
+    // A language chosen in the settings replaces the system's.
+    if (links_.zustand.sprache != systemLanguage)
+        Beschriftungen();
     placeFromSettings();
     tempo_->restore();
     pauseStepBackMenu_->restore();
@@ -107,7 +111,7 @@ void TForm1::createSettingsWindow() {
         SettingsWindowLinks{links_.choices, links_.texte, links_.pedal, Timer1, links_.shell,
                             links_.Statusbar_aktualisieren, links_.Hotkey_initialisieren,
                             links_.usbPedalSearch, nullptr, links_.keyNote,
-                            links_.addDesktopShortcuts},
+                            links_.addDesktopShortcuts, [this] { Beschriftungen(); }},
         this);
     connect(ui_.Einstellungen1, &QAction::triggered, this,
             [this] { Form2->showBesideMainWindow(); });
@@ -128,6 +132,8 @@ void TForm1::Beschriftungen() {
     pauseStepBackMenu_->applyTexts(links_.texte);
     clarityMenu_->applyTexts(links_.texte);
     fitToCaptions();
+    if (Form2)
+        Form2->applyTexts();
 }
 
 // The client area, the bars and the logo grow to what the captions need in the desktop's font;
@@ -201,10 +207,10 @@ void TForm1::connectControls() {
     connect(ui_.zurMarkierungspringen1, &QAction::triggered, this, &TForm1::jumpToMarkerChosen);
     connect(ui_.Markierunglschen1, &QAction::triggered, this, &TForm1::clearMarkerChosen);
     const std::array<std::pair<QPushButton*, QString>, 4> languages = {{
-        {ui_.Button2, QStringLiteral("Deutsch")},
-        {ui_.Button5, QStringLiteral("Englisc")},
-        {ui_.Button6, QStringLiteral("Französi")},
-        {ui_.Button7, QStringLiteral("Italieni")},
+        {ui_.Button2, QStringLiteral("de")},
+        {ui_.Button5, QStringLiteral("en")},
+        {ui_.Button6, QStringLiteral("fr")},
+        {ui_.Button7, QStringLiteral("it")},
     }};
     for (const auto& [button, sprache] : languages)
         connect(button, &QPushButton::clicked, this,

@@ -98,7 +98,7 @@ signals:
     void jumpToMarkerChosen();
     void clearMarkerChosen();
     void updateChosen();
-    void languageChosen(const QString& sprache);
+    void languageChosen(const QString& wahl); // one of sprachwahlen(), but "auto"
     void dropped(const QStringList& paths);
     void moved(QPoint topLeft);
 

@@ -1,8 +1,10 @@
 // Vector shapes painted at several sizes, dark on the button face.
 #include "Pictures.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace Pictures {
 namespace {
@@ -115,13 +117,19 @@ QPixmap logo(const QSize& size) {
         p.drawArc(QRectF(h * 0.18 - radius, h / 2 - radius, 2 * radius, 2 * radius), -50 * 16,
                   100 * 16);
     }
+    // The name in the desktop's bold font, made smaller until it fits whole: wide fonts and
+    // large scales would cut it otherwise.
+    const QString name = QStringLiteral("Horchwerk");
+    const QRectF room(h * 0.62, 0, size.width() - h * 0.62 - h * 0.04, h);
     QFont font;
     font.setBold(true);
-    font.setPixelSize(int(h * 0.3));
+    int pixels = std::max(1, int(h * 0.3));
+    font.setPixelSize(pixels);
+    while (pixels > 1 && QFontMetricsF(font).horizontalAdvance(name) > room.width())
+        font.setPixelSize(--pixels);
     p.setFont(font);
     p.setPen(QColor(0x1f, 0x4e, 0x8c));
-    p.drawText(QRectF(h * 0.62, 0, size.width() - h * 0.62, h), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Horchwerk"));
+    p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, name);
     return pixmap;
 }
 

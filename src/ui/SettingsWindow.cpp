@@ -2,6 +2,7 @@
 #include "SettingsWindow.h"
 
 #include "control/RewindStep.h"
+#include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/Shell.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 
@@ -60,6 +62,7 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
       hotkeyInitialisieren_(std::move(links.Hotkey_initialisieren)),
       dialogs_(withDefault(std::move(links.dialogs), this)), keyNote_(std::move(links.keyNote)),
       addDesktopShortcuts_(std::move(links.addDesktopShortcuts)),
+      languageChosen_(std::move(links.languageChosen)),
       keys_(links.choices,
             {setUp(ui_, this).ComboBox2, ui_.ComboBox3, ui_.ComboBox4, ui_.ComboBox5},
             std::move(links.Statusbar_aktualisieren)),
@@ -83,6 +86,7 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
 TForm2::~TForm2() = default;
 
 void TForm2::FormCreate() {
+    fillLanguageChoice();
     fitToCaptions();
     ui_.ComboBox1->setEditText(zustand_.pedalport);
     {
@@ -106,6 +110,7 @@ void TForm2::connectControls() {
     connect(ui_.ComboBox1, &QComboBox::activated, this, [this] { port_.ComboBox1Change(); });
     connect(ui_.SpeedButton1, &QToolButton::clicked, this, [this] { port_.SpeedButton1Click(); });
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(ui_.ComboBox6, &QComboBox::activated, this, &TForm2::languageChoiceChanged);
     ui_.Label16->installEventFilter(this);
     const std::array<QComboBox*, 4> keyBoxes = {ui_.ComboBox2, ui_.ComboBox3, ui_.ComboBox4,
                                                 ui_.ComboBox5};
@@ -171,10 +176,38 @@ void TForm2::showKeyNote() {
 }
 
 void TForm2::Beschriftungen() {
+    applyTexts();
+    choices_.setKompatibel(true);
+}
+
+void TForm2::applyTexts() {
     applySettingsWindowTexts(texte_, *this, ui_);
+    fillLanguageChoice();
     ui_.km->hide();
     fitToCaptions();
-    choices_.setKompatibel(true);
+}
+
+// Each language by its own name, whatever the current one; the stored value rides on the entry.
+void TForm2::fillLanguageChoice() {
+    static const QStringList names = {QString(), QStringLiteral("Deutsch"),
+                                      QStringLiteral("English"), QStringLiteral("Français"),
+                                      QStringLiteral("Italiano")};
+    const QSignalBlocker quiet(ui_.ComboBox6);
+    ui_.ComboBox6->clear();
+    const QStringList& choices = sprachwahlen();
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        ui_.ComboBox6->addItem(i == 0 ? texte_.txt_Sprache_automatisch : names.value(i),
+                               choices[i]);
+    ui_.ComboBox6->setCurrentIndex(int(choices.indexOf(zustand_.sprachwahl)));
+    ui_.ComboBox6->setToolTip(texte_.txt_Sprache);
+}
+
+void TForm2::languageChoiceChanged(int index) {
+    choices_.setSprachwahl(ui_.ComboBox6->itemData(index).toString());
+    if (languageChosen_)
+        languageChosen_();
+    else
+        applyTexts();
 }
 
 // The form grows to what its captions need in the desktop's font; the client area stays cut below

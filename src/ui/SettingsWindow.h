@@ -43,6 +43,8 @@ struct SettingsWindowLinks {
     // the keys as the desktop's own shortcuts (empty: none).
     std::function<QString()> keyNote = {};
     std::function<void()> addDesktopShortcuts = {};
+    // Runs after a language was chosen, so that every window takes its texts at once.
+    std::function<void()> languageChosen = {};
 };
 
 class TForm2 : public QWidget {
@@ -61,6 +63,9 @@ public:
     // when it is shown already, and returns at once.
     void showBesideMainWindow();
 
+    // Puts the current language's texts on every control and fits the window to them.
+    void applyTexts();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +80,8 @@ private:
     void connectControls();
     void showKeyNote();
     void fitToCaptions();
+    void fillLanguageChoice();
+    void languageChoiceChanged(int index);
 
     Ui::TForm2 ui_;
     SettingsChoices& choices_;
@@ -85,6 +92,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::function<QString()> keyNote_;
     std::function<void()> addDesktopShortcuts_;
+    std::function<void()> languageChosen_;
     QLabel* keyNoteLine_ = nullptr;
     QPushButton* desktopShortcuts_ = nullptr;
     KeyAssignmentBoxes keys_;

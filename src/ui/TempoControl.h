@@ -1,6 +1,8 @@
 // The main window's tempo: the spin box and the Edit menu's slower, faster and normal tempo.
 #pragma once
 
+#include "engine/Player.h"
+
 #include <QMetaObject>
 #include <functional>
 #include <vector>
@@ -8,13 +10,10 @@
 class QAction;
 class QSpinBox;
 class Texte;
-namespace audio {
-class Player;
-}
 
 class TempoControl {
 public:
-    static constexpr int kStep = 5;
+    static constexpr int kStep = audio::kTempoStep;
 
     // `stored` is the percent the settings keep as "Tempo": the player takes it now and at
     // restore(), and `store` hands it every change. The spin box gets its range, step and unit

@@ -14,7 +14,8 @@ public:
     qint64 length = 0;
     qint64 lengthOnOpen = 60000; // the length a successful Open reports
     bool failOpen = false;
-    qint64 usableEnd = -1; // what usableEndMs() reports once a file is open
+    bool failProbe = false; // probe() refuses every file
+    qint64 usableEnd = -1;  // what usableEndMs() reports once a file is open
     bool open = false;
     bool playing = false;
     audio::OutputVolume outputVolume;
@@ -34,6 +35,10 @@ public:
         open = true;
         length = lengthOnOpen;
         position = 0;
+    }
+    void probe(const QString&) const override {
+        if (failProbe)
+            throw audio::PlayerError("no sound");
     }
     void Close() override {
         calls << QStringLiteral("Close");

@@ -54,6 +54,8 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
         dialogs_.showError(files::dateiMeldung(path, texte_.txt_Meldung_Dateiart_nicht_abspielbar));
         return false;
     }
+    if (mayOpen && !mayOpen(path))
+        return false;
     anzeige_auf_0_();
 
     if (!files::fileExists(path)) {

@@ -22,6 +22,10 @@ QString CommandService::file() const {
     return commands_.state().path;
 }
 
+QStringList CommandService::worklist() const {
+    return commands_.worklist ? commands_.worklist() : QStringList();
+}
+
 void CommandService::later(std::function<void()> command) {
     QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
 }
@@ -78,6 +82,18 @@ void CommandService::SetMarker() {
 
 void CommandService::JumpToMarker() {
     later(commands_.jumpToMarker);
+}
+
+void CommandService::Next() {
+    later(commands_.next);
+}
+
+void CommandService::Done() {
+    later(commands_.done);
+}
+
+void CommandService::HandBack() {
+    later(commands_.handBack);
 }
 
 } // namespace remote

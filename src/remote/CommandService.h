@@ -18,6 +18,9 @@ class CommandService : public QObject, protected QDBusContext {
     Q_PROPERTY(double Position READ position)
     Q_PROPERTY(double Length READ length)
     Q_PROPERTY(QString File READ file)
+    // One line per dictation, fields separated by tabs: path, state (new, begun, abandoned,
+    // done), holder, marker second, priority, length in ms, 1 when begun by this program.
+    Q_PROPERTY(QStringList Worklist READ worklist)
 
 public:
     explicit CommandService(const RemoteCommands& commands, QObject* parent = nullptr);
@@ -25,6 +28,7 @@ public:
     double position() const;
     double length() const;
     QString file() const;
+    QStringList worklist() const;
 
     // Runs a command later, after the ones asked for before it.
     void later(std::function<void()> command);
@@ -41,6 +45,9 @@ public slots:
     void TypeReference();
     void SetMarker();
     void JumpToMarker();
+    void Next();
+    void Done();
+    void HandBack();
 
 private:
     const RemoteCommands& commands_;

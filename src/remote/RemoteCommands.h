@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
@@ -32,6 +33,10 @@ struct RemoteCommands {
     std::function<void(qint64 ms)> seekTo; // as a move of the position bar
     std::function<void(double volume)> setVolume;
     std::function<RemoteState()> state;
+    std::function<void()> next; // the worklist's
+    std::function<void()> done;
+    std::function<void()> handBack;
+    std::function<QStringList()> worklist; // one line per dictation, as the bus shows it
 };
 
 } // namespace remote

@@ -434,6 +434,7 @@ void TestWorklist::optionsReadGarbageAsDefaults() {
     const QString identity = worklistIdentity(file);
     QVERIFY(!identity.isEmpty());
     QCOMPARE(worklistIdentity(file), identity);
+    QVERIFY(worklistIdentity(dir.filePath(QStringLiteral("other.conf"))) != identity);
 }
 
 QTEST_GUILESS_MAIN(TestWorklist)

@@ -24,12 +24,15 @@
 #include "settings/SettingsChoices.h"
 #include "settings/SettingsStore.h"
 #include "state/Zustand.h"
+#include "worklist/Worklist.h"
+#include "worklist/WorklistActions.h"
 
 #include <memory>
 
 class TForm1;
 class VolumeControl;
 class Updater;
+class WorklistWindow;
 
 class Horchwerk {
 public:
@@ -63,6 +66,8 @@ private:
     void createUpdater();
     void connectRemote();
     void raise(const QString& activationToken);
+    void createWorklist();
+    QStringList worklistLines() const;
 
     Services services_;
     Zustand z_;
@@ -88,5 +93,8 @@ private:
     std::unique_ptr<TForm1> window_;
     std::unique_ptr<VolumeControl> volume_;
     std::unique_ptr<Updater> updater_;
+    std::unique_ptr<worklist::Worklist> worklist_;
+    std::unique_ptr<worklist::WorklistActions> worklistActions_;
+    std::unique_ptr<WorklistWindow> worklistWindow_;
     remote::RemoteCommands remote_;
 };

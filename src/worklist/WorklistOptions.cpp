@@ -3,9 +3,10 @@
 
 #include "settings/SettingsWriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSettings>
-#include <QUuid>
+#include <QSysInfo>
 
 namespace worklist {
 
@@ -48,7 +49,6 @@ WorklistOptions readWorklistOptions(const QString& settingsFile) {
     o.refreshSeconds = number(s, "Auffrischen", o.refreshSeconds, 1, 3600);
     o.moveDone = flag(s, "ErledigtVerschieben", o.moveDone);
     o.openNextAfterDone = flag(s, "DanachNaechstes", o.openNextAfterDone);
-    o.identity = s.value(QStringLiteral("Kennung")).toString().trimmed();
     return o;
 }
 
@@ -62,13 +62,10 @@ bool saveWorklistFolders(const QString& settingsFile, const QStringList& folders
 namespace worklist {
 
 QString worklistIdentity(const QString& settingsFile) {
-    QString identity = readWorklistOptions(settingsFile).identity;
-    if (identity.isEmpty()) {
-        identity = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        // Unsaved, it still holds for this run.
-        replaceSettingsFile(settingsFile, {{QStringLiteral("Arbeitsliste/Kennung"), identity}});
-    }
-    return identity;
+    // Derived, not stored: the start must not write a settings file it has not read yet.
+    const QByteArray seed = QSysInfo::machineUniqueId() + '\n' + settingsFile.toUtf8();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(seed, QCryptographicHash::Sha1).toHex().left(16));
 }
 
 } // namespace worklist

@@ -15,15 +15,15 @@ struct WorklistOptions {
     int refreshSeconds = 60;       // Auffrischen: how often the open dictation's claim is renewed
     bool moveDone = true;          // ErledigtVerschieben: into "Erledigt", else a recorded state
     bool openNextAfterDone = true; // DanachNaechstes
-    QString identity; // Kennung: tells this installation's claims from a colleague's of one login
+    QString identity; // tells this installation's claims from a colleague's of the same login
 };
 
 // Values that are absent or out of range keep their defaults; relative folders are dropped.
 WorklistOptions readWorklistOptions(const QString& settingsFile);
 // Stores the folders, one per line, leaving every other value as it was.
 bool saveWorklistFolders(const QString& settingsFile, const QStringList& folders);
-// The installation's identity, made and stored on first use; kept across restarts so that a
-// typist's own claim stays hers.
+// The identity of this machine's program with this settings file; the same after a restart, so
+// that a typist's own claim stays hers.
 QString worklistIdentity(const QString& settingsFile);
 
 } // namespace worklist

@@ -23,6 +23,8 @@ QString part(const QString& list, int index) {
 }
 
 QString lengthText(qint64 ms) {
+    if (ms == worklist::kLengthPending)
+        return QStringLiteral("…");
     if (ms < 0)
         return QStringLiteral("?");
     const qint64 seconds = ms / 1000;

@@ -10,11 +10,14 @@ namespace worklist {
 
 enum class DictationState { New, Begun, Abandoned, Done };
 
+// The length of a dictation whose header has not been read yet.
+inline constexpr qint64 kLengthPending = -2;
+
 struct Dictation {
     QString path;   // absolute, where it lies now (inside the done folder once moved there)
     QString folder; // the incoming folder it belongs to
     QString name;
-    qint64 lengthMs = -1; // -1 when the file's header does not read as audio
+    qint64 lengthMs = -1; // -1 when the file's header does not read as audio, or kLengthPending
     QDateTime arrival;    // the file's modification time
     QString author;
     QString title;

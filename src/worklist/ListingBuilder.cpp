@@ -10,16 +10,27 @@
 
 namespace worklist {
 
+namespace {
+constexpr qint64 kReadingBudgetMs = 300;
+}
+
 ListingBuilder::ListingBuilder(qint64 settleMs, int abandonMinutes, const Claim& mine)
     : settleMs_(settleMs), abandonMinutes_(abandonMinutes), mine_(mine) {
     clock_.start();
 }
 
-const ListingBuilder::Facts& ListingBuilder::factsOf(const QString& path, const FileSeen& file) {
+ListingBuilder::Facts ListingBuilder::factsOf(const QString& path, const FileSeen& file,
+                                              bool& pending) {
     auto found = facts_.find(path);
     if (found != facts_.end() && found->size == file.size && found->modified == file.modified)
         return *found;
     Facts facts;
+    // A large folder is listed at once, its lengths following in the next listings.
+    if (reading_.elapsed() > kReadingBudgetMs) {
+        facts.lengthMs = kLengthPending;
+        pending = true;
+        return facts;
+    }
     facts.size = file.size;
     facts.modified = file.modified;
     try {
@@ -45,7 +56,7 @@ void ListingBuilder::addFolder(const FolderSnapshot& snapshot, Listing& listing)
     listing.waiting = listing.waiting || settled.waiting();
 
     auto row = [&](const FileSeen& file, const QString& path) {
-        const Facts& facts = factsOf(path, file);
+        const Facts facts = factsOf(path, file, listing.factsPending);
         Dictation d;
         d.path = path;
         d.folder = snapshot.folder;
@@ -89,6 +100,7 @@ void ListingBuilder::addFolder(const FolderSnapshot& snapshot, Listing& listing)
 
 Listing ListingBuilder::list(const QStringList& folders) {
     Listing listing;
+    reading_.start();
     QSet<QString> paths;
     for (const QString& folder : folders) {
         const FolderSnapshot snapshot = scanFolder(folder);

@@ -160,7 +160,7 @@ void Worklist::listed(const Listing& listing) {
     listing_running_ = false;
     if (foldersChanged)
         watchFolders(); // a share that came back, or the done folder made meanwhile
-    if (listAgain_)
+    if (listAgain_ || listing.factsPending)
         startListing();
     else if (listing.waiting)
         settle_.start(options_.settleSeconds * 1000 + 100);

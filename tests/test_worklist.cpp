@@ -1,6 +1,7 @@
 // The worklist's core: claims that hold between racing typists, damaged and abandoned claims,
 // listing of arriving files, the polling path, and folders that refuse or vanish.
 #include "support/AudioFixtures.h"
+#include "support/SilentWav.h"
 #include "worklist/ClaimFolder.h"
 #include "worklist/FolderScan.h"
 #include "worklist/ListingBuilder.h"
@@ -24,29 +25,10 @@ using namespace worklist;
 
 namespace {
 
-// A mono 8 kHz WAV of silence: the smallest file the engine opens with an exact length.
 void writeWav(const QString& path, int seconds) {
-    const quint32 rate = 8000;
-    const quint32 bytes = rate * 2 * quint32(seconds);
-    QByteArray data;
-    auto u32 = [&](quint32 v) { data.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](quint16 v) { data.append(reinterpret_cast<const char*>(&v), 2); };
-    data.append("RIFF");
-    u32(36 + bytes);
-    data.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    data.append("data");
-    u32(bytes);
-    data.append(QByteArray(int(bytes), '\0'));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
+    file.write(silentWav(seconds));
 }
 
 // Dates the file back, as a copy finished long ago or a claim left by a killed program.

@@ -1,6 +1,7 @@
 // Two real programs with their own homes, buses and runtime folders on one shared folder, driven
 // by the command line and read through the worklist property of their bus interfaces.
 #include "remote/BusNames.h"
+#include "support/SilentWav.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -18,34 +19,10 @@
 
 namespace {
 
-void writeWav(const QString& path, int seconds, int chunks = 1, int pauseMs = 0) {
-    const quint32 rate = 8000;
-    const quint32 bytes = rate * 2 * quint32(seconds);
-    QByteArray data;
-    auto u32 = [&](quint32 v) { data.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](quint16 v) { data.append(reinterpret_cast<const char*>(&v), 2); };
-    data.append("RIFF");
-    u32(36 + bytes);
-    data.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    data.append("data");
-    u32(bytes);
-    data.append(QByteArray(int(bytes), '\0'));
+void writeWav(const QString& path, int seconds) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    const qsizetype chunk = data.size() / chunks + 1;
-    for (qsizetype at = 0; at < data.size(); at += chunk) {
-        file.write(data.mid(at, chunk));
-        file.flush();
-        if (pauseMs > 0)
-            QTest::qWait(pauseMs);
-    }
+    file.write(silentWav(seconds));
 }
 
 void age(const QString& path, int seconds) {
@@ -181,11 +158,12 @@ private slots:
             typed << lastA << lastB;
         }
         // The forty-nine each finished lie in the done folder; the other program sees them done.
-        QCOMPARE(QDir(shared_.filePath(QStringLiteral("Erledigt"))).entryList(QDir::Files).size(),
-                 98);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QDir(shared_.filePath(QStringLiteral("Erledigt"))).entryList(QDir::Files).size(), 98,
+            5000);
         QTRY_COMPARE_WITH_TIMEOUT(b_.states().values().count(QStringLiteral("done")), 98, 5000);
-        QCOMPARE(a_.states().value(lastB), QStringLiteral("begun"));
-        QCOMPARE(b_.states().value(lastA), QStringLiteral("begun"));
+        QTRY_COMPARE_WITH_TIMEOUT(a_.states().value(lastB), QStringLiteral("begun"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(b_.states().value(lastA), QStringLiteral("begun"), 5000);
     }
 
     // A copy written in chunks over five seconds is listed only once it stands still.

@@ -2,6 +2,7 @@
 // typist feels (open time, jump latency, exactness after jumps and pauses, CPU, memory).
 #include "PedalFigures.h"
 #include "WindowFigures.h"
+#include "WorklistFigures.h"
 #include "engine/AudioPlayer.h"
 #include "engine/MediaSource.h"
 #include "engine/NullOutput.h"
@@ -584,6 +585,19 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[1] == "--clarity") {
         printClarityFigures(args[2]);
+        return 0;
+    }
+    // --worklist [COUNT]: a folder of COUNT dictations (2000) listed as the program lists it.
+    if (args.size() >= 2 && args[1] == "--worklist") {
+        const int count = args.size() > 2 ? args[2].toInt() : 2000;
+        const QString folder =
+            qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench") +
+            "/worklist" + QString::number(count);
+        const WorklistFigures w = measureWorklistFigures(folder, count, 10);
+        out << w.dictations << " dictations listed in " << w.firstListingMs
+            << " ms, all lengths read after " << w.allLengthsMs
+            << " ms (window's thread waited at most " << w.longestUiStallMs << " ms); idle "
+            << w.idleSeconds << " s cost " << w.idleCpuMs << " ms CPU" << Qt::endl;
         return 0;
     }
     if (args.size() == 3 && args[1] == "--window") {

@@ -13,10 +13,12 @@
 #include "ui/ClarityMenu.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
+#include "ui/WorklistWindow.h"
 #include "update/UpdateKey.h"
 #include "update/Updater.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
@@ -81,12 +83,16 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
     connectCommands();
     connectWindow();
     connectRemote();
+    createWorklist();
     window_->FormCreate(commandLineFile);
+    worklistWindow_->Beschriftungen(); // the texts of the stored language are loaded now
     createUpdater();
 }
 
 // The window's close order runs while everything it saves still exists.
 Horchwerk::~Horchwerk() {
+    admission_.mayOpen = nullptr;
+    worklistWindow_.reset();
     updater_.reset();
     volume_.reset();
     window_.reset();
@@ -219,6 +225,8 @@ void Horchwerk::connectWindow() {
     QObject::connect(w, &TForm1::languageChosen, w, [this](const QString& wahl) {
         choices_.setSprache(spracheFuerWahl(wahl));
         window_->Beschriftungen();
+        if (worklistWindow_)
+            worklistWindow_->Beschriftungen();
     });
     QObject::connect(w, &TForm1::dropped, w,
                      [this](const QStringList& paths) { admission_.dateienAbgelegt(paths); });
@@ -301,4 +309,52 @@ void Horchwerk::createUpdater() {
         UpdateKey::fromSettings(QSettings(store_.locations().settingsFile, QSettings::IniFormat));
     updater_ = std::make_unique<Updater>(z_, texte_, *services_.dialogs, window_->updateDisplay(),
                                          options);
+}
+
+// The worklist's folders come from the settings file; its claims carry the open dictation's
+// marker, and every file the admission opens passes its claim check.
+void Horchwerk::createWorklist() {
+    const QString settingsFile = store_.locations().settingsFile;
+    worklist::WorklistOptions options = worklist::readWorklistOptions(settingsFile);
+    options.identity = worklist::worklistIdentity(settingsFile);
+    worklist_ = std::make_unique<worklist::Worklist>(options);
+    worklistActions_ = std::make_unique<worklist::WorklistActions>(
+        z_, *worklist_, admission_, *services_.dialogs, texte_,
+        [this] { display_.anzeige_auf_0(); }, [this] { worklistWindow_->showList(); });
+    worklist_->setMarkerSource([this] { return worklistActions_->marker(); });
+    admission_.mayOpen = [this](const QString& path) { return worklistActions_->mayOpen(path); };
+
+    WorklistWindowLinks links;
+    links.next = [this] { worklistActions_->naechstesDiktat(); };
+    links.done = [this] { worklistActions_->diktatErledigt(); };
+    links.handBack = [this] { worklistActions_->diktatZurueckgeben(); };
+    links.open = [this](const QString& path) { admission_.Datei_pruefen(path); };
+    links.foldersChosen = [this, settingsFile](const QStringList& folders) {
+        worklist::saveWorklistFolders(settingsFile, folders);
+        worklist_->setFolders(folders);
+    };
+    links.chooseFolder = [this] {
+        return QFileDialog::getExistingDirectory(worklistWindow_.get());
+    };
+    worklistWindow_ = std::make_unique<WorklistWindow>(*worklist_, texte_, links);
+    worklistWindow_->addMenuTo(*window_->form().MainMenu1);
+
+    remote_.next = links.next;
+    remote_.done = links.done;
+    remote_.handBack = links.handBack;
+    remote_.worklist = [this] { return worklistLines(); };
+}
+
+QStringList Horchwerk::worklistLines() const {
+    QStringList lines;
+    for (const worklist::Dictation& d : worklist_->dictations())
+        lines << QStringList{d.path,
+                             worklist::stateName(d.state),
+                             d.holder,
+                             QString::number(d.marker),
+                             QString::number(d.priority),
+                             QString::number(d.lengthMs),
+                             d.mine ? QStringLiteral("1") : QStringLiteral("0")}
+                     .join(QLatin1Char('\t'));
+    return lines;
 }

@@ -24,6 +24,8 @@
 #include "settings/SettingsChoices.h"
 #include "settings/SettingsStore.h"
 #include "state/Zustand.h"
+#include "worklist/Worklist.h"
+#include "worklist/WorklistActions.h"
 
 #include <memory>
 
@@ -31,6 +33,7 @@ class TForm1;
 class VolumeControl;
 class X11KeysUp;
 class Updater;
+class WorklistWindow;
 
 class Horchwerk {
 public:
@@ -64,6 +67,8 @@ private:
     void createUpdater();
     void connectRemote();
     void raise(const QString& activationToken);
+    void createWorklist();
+    QStringList worklistLines() const;
 
     Services services_;
     Zustand z_;
@@ -90,5 +95,8 @@ private:
     std::unique_ptr<VolumeControl> volume_;
     std::unique_ptr<X11KeysUp> keysUp_; // X11 only: a reference asked for over the bus waits for it
     std::unique_ptr<Updater> updater_;
+    std::unique_ptr<worklist::Worklist> worklist_;
+    std::unique_ptr<worklist::WorklistActions> worklistActions_;
+    std::unique_ptr<WorklistWindow> worklistWindow_;
     remote::RemoteCommands remote_;
 };

@@ -54,6 +54,8 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
         dialogs_.showError(files::dateiMeldung(path, why));
         return false;
     }
+    if (mayOpen && !mayOpen(path))
+        return false;
     anzeige_auf_0_();
 
     if (!files::fileExists(path)) {

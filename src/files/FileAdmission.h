@@ -26,6 +26,10 @@ public:
     // Closes the open file, then opens this one; true when it is open and ready.
     bool Datei_pruefen(const QString& path);
 
+    // Asked before any file is opened, whatever the way in; false leaves the open file as it
+    // was. The worklist claims a listed dictation here.
+    std::function<bool(const QString& path)> mayOpen;
+
     // The open-file dialog; a cancelled dialog leaves everything as it was.
     void Datei_laden();
 

@@ -61,6 +61,22 @@ public:
     QString txt_Panel_Play;
     QString txt_Dateifilter_Audio; // the open dialog's entry for the admitted files
     QString txt_Dateifilter_alle;  // and its entry for every file
+    // Worklist: menu, window and messages; lists of captions are separated by "|".
+    QString txt_Menue_Arbeitsliste;
+    QString txt_Menue_Naechstes_Diktat;
+    QString txt_Menue_Diktat_erledigt;
+    QString txt_Menue_Diktat_zurueckgeben;
+    QString txt_Menue_Arbeitsliste_zeigen;
+    QString txt_Arbeitsliste_Spalten;
+    QString txt_Arbeitsliste_Zustaende; // new, begun by %1, abandoned by %1, done, begun by me
+    QString txt_Arbeitsliste_Filter;    // all, new, begun, done
+    QString txt_Arbeitsliste_Knoepfe;   // add folder, remove folder, urgent
+    QString txt_Arbeitsliste_Ordner_fehlt;
+    QString txt_Arbeitsliste_Ordner_gesperrt;
+    QString txt_Arbeitsliste_nichts_neu;
+    QString txt_Arbeitsliste_belegt;
+    QString txt_Arbeitsliste_verlassen;
+    QString txt_Arbeitsliste_nicht_erledigt;
     QString txt_Menue_langsamer;
     QString txt_Menue_schneller;
     QString txt_Menue_Tempo_normal;

@@ -11,7 +11,7 @@ struct Action {
     const char* description; // for --help
 };
 
-inline constexpr std::array<Action, 8> kActions{{
+inline constexpr std::array<Action, 11> kActions{{
     {"play", "Play", "Start playback in the running Horchwerk."},
     {"pause", "Pause", "Pause playback (with the step back on pause)."},
     {"toggle", "Toggle", "Play when paused, pause when playing."},
@@ -21,6 +21,9 @@ inline constexpr std::array<Action, 8> kActions{{
      "Type the position reference \"<<N>>\" into the focused program, as F5 does."},
     {"set-marker", "SetMarker", "Set the marker at the current second."},
     {"jump-to-marker", "JumpToMarker", "Jump to the marker."},
+    {"next", "Next", "Take the next new dictation of the worklist and open it."},
+    {"done", "Done", "Mark the open dictation of the worklist done."},
+    {"hand-back", "HandBack", "Give the open dictation back to the worklist, keeping its marker."},
 }};
 
 } // namespace remote

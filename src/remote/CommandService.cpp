@@ -24,6 +24,10 @@ QString CommandService::file() const {
     return commands_.state().path;
 }
 
+QStringList CommandService::worklist() const {
+    return commands_.worklist ? commands_.worklist() : QStringList();
+}
+
 void CommandService::later(std::function<void()> command) {
     QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
 }
@@ -136,6 +140,18 @@ void CommandService::switchClarity(const QString& words) {
             settings && commands_.setClarity)
             commands_.setClarity(*settings);
     });
+}
+
+void CommandService::Next() {
+    later(commands_.next);
+}
+
+void CommandService::Done() {
+    later(commands_.done);
+}
+
+void CommandService::HandBack() {
+    later(commands_.handBack);
 }
 
 } // namespace remote

@@ -23,6 +23,9 @@ class CommandService : public QObject, protected QDBusContext {
     Q_PROPERTY(bool NoiseReduction READ noiseReduction WRITE setNoiseReduction)
     Q_PROPERTY(bool LowCut READ lowCut WRITE setLowCut)
     Q_PROPERTY(QString Channel READ channel WRITE setChannel)
+    // One line per dictation, fields separated by tabs: path, state (new, begun, abandoned,
+    // done), holder, marker second, priority, length in ms, 1 when begun by this program.
+    Q_PROPERTY(QStringList Worklist READ worklist)
 
 public:
     explicit CommandService(const RemoteCommands& commands, QObject* parent = nullptr);
@@ -38,6 +41,7 @@ public:
     void setNoiseReduction(bool on);
     void setLowCut(bool on);
     void setChannel(const QString& channel);
+    QStringList worklist() const;
 
     // Runs a command later, after the ones asked for before it.
     void later(std::function<void()> command);
@@ -56,6 +60,9 @@ public slots:
     void JumpToMarker();
     // The words of the command line's --clarity; an unknown word or value is an error reply.
     void SetClarity(const QString& filters);
+    void Next();
+    void Done();
+    void HandBack();
 
 private:
     audio::ClaritySettings clarity() const;

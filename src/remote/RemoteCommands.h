@@ -4,6 +4,7 @@
 #include "engine/ClaritySettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
@@ -39,6 +40,10 @@ struct RemoteCommands {
     // The clarity filters as the menu shows them; a change goes the menu's way.
     std::function<audio::ClaritySettings()> clarity;
     std::function<void(audio::ClaritySettings)> setClarity;
+    std::function<void()> next; // the worklist's
+    std::function<void()> done;
+    std::function<void()> handBack;
+    std::function<QStringList()> worklist; // one line per dictation, as the bus shows it
 };
 
 } // namespace remote

@@ -1,5 +1,6 @@
 // The settings window: rewind step, port box and pedal search, key boxes, "ok" against closing,
 // the texts on activation and where the window opens.
+#include "files/Markers.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/serial/PortNames.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -84,6 +86,7 @@ struct Rig {
     QString usbNote; // what the USB side of the pedal search has to say
     QString keyNote; // what the key group adds on Wayland
     bool offersDesktopShortcuts = false;
+    Markers* markers = nullptr;
     int desktopShortcutsAdded = 0;
     TForm2& create() {
         auto d = std::make_unique<WatchedDialogs>(watch);
@@ -94,7 +97,8 @@ struct Rig {
                 [this] { main.display.Statusbar_aktualisieren(); }, [this] { ++registrations; },
                 [this] { return usbNote; }, std::move(d), [this] { return keyNote; },
                 offersDesktopShortcuts ? std::function<void()>([this] { ++desktopShortcutsAdded; })
-                                       : std::function<void()>()},
+                                       : std::function<void()>(),
+                markers},
             &main.w.window);
         return *window;
     }
@@ -185,6 +189,42 @@ private slots:
         QVERIFY(!rig.ui().CheckBox5->isEnabled());
         QVERIFY(!w.tastengeaendert());
         QVERIFY(!rig.ui().SpeedButton1->icon().isNull());
+    }
+
+    // The format takes effect at once; the offset belongs to the open file and is saved at once.
+    void referenceFormatAndTheOpenFilesOffset() {
+        Rig rig;
+        int saves = 0;
+        Markers markers(rig.z, rig.main.shown, rig.main.player, rig.main.display,
+                        [&] { ++saves; });
+        rig.markers = &markers;
+        rig.z.Verweisformat = 2;
+        rig.z.letzteDateien[0] = QStringLiteral("/diktat.mp3");
+        rig.z.versaetze.insert(QStringLiteral("/diktat.mp3"), 32400);
+        rig.main.shown.setPath(QStringLiteral("/diktat.mp3"));
+        TForm2& w = rig.create();
+        rig.activate();
+        auto* format = w.findChild<QComboBox*>(QStringLiteral("referenceFormat"));
+        auto* offset = w.findChild<QSpinBox*>(QStringLiteral("referenceOffset"));
+        QVERIFY(format && offset);
+        QCOMPARE(format->currentText(), QStringLiteral("[01:15:12]"));
+        QCOMPARE(offset->value(), 32400);
+        QVERIFY(offset->isEnabled());
+        QVERIFY(w.rect().contains(format->parentWidget()->geometry()));
+
+        format->activated(1);
+        offset->setValue(60);
+        offset->editingFinished();
+
+        QCOMPARE(rig.z.Verweisformat, 1);
+        QCOMPARE(rig.z.versaetze.value(QStringLiteral("/diktat.mp3")), 60);
+        QCOMPARE(saves, 1);
+
+        // Without an open file there is no offset to set.
+        rig.main.shown.setPath(QString());
+        rig.activateAgain();
+        QVERIFY(!offset->isEnabled());
+        QCOMPARE(offset->value(), 0);
     }
 
     void rewindStep_data() {

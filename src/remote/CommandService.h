@@ -42,7 +42,19 @@ public slots:
     void SetMarker();
     void JumpToMarker();
 
+    // The reference of the position in the chosen format, as F5 would write it.
+    QString ReferenceText();
+    // Jumps to a second of the recording, paused or playing as it was; past the end: the end.
+    void SeekTo(double seconds);
+    // Jumps to the reference in `paragraph` at `cursor` (UTF-16 units) or the nearest before it,
+    // the file's offset taken off; `second` is the second jumped to, `pastEnd` tells that the
+    // reference lay beyond the end. False when there is none.
+    bool JumpToReference(const QString& paragraph, int cursor, double& second, bool& pastEnd);
+
 private:
+    // False, with an error reply, while no file is ready.
+    bool fileReady();
+
     const RemoteCommands& commands_;
 };
 

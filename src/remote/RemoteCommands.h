@@ -32,6 +32,8 @@ struct RemoteCommands {
     std::function<void(qint64 ms)> seekTo; // as a move of the position bar
     std::function<void(double volume)> setVolume;
     std::function<RemoteState()> state;
+    std::function<QString()> referenceText;  // as F5 would write it now
+    std::function<qint64()> referenceOffset; // the open file's seconds added to each reference
 };
 
 } // namespace remote

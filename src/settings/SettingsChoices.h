@@ -29,6 +29,8 @@ public:
     void setTempo(int percent);
     void setRuecksprungPause(int halfSeconds);
     void setSprache(const QString& sprache);
+    // A number outside the formats is the default format.
+    void setVerweisformat(int format);
 
 private:
     Zustand& z_;

@@ -1,6 +1,7 @@
 // Loading and saving the stored settings with their value names, defaults and write rules.
 #include "settings/SettingsStore.h"
 
+#include "control/ReferenceFormat.h"
 #include "control/RewindStep.h"
 #include "i18n/Texte.h"
 #include "settings/SettingsReader.h"
@@ -35,6 +36,7 @@ const QString kTempo = QStringLiteral("Tempo");
 const QString kRuecksprungPause = QStringLiteral("Ruecksprung bei Pause");
 const QString kLinksRechtsTauschen = QStringLiteral("Pedal/LinksRechtsTauschen");
 const QString kWeitereGeraete = QStringLiteral("Pedal/WeitereGeraete");
+const QString kVerweisformat = QStringLiteral("Verweisformat");
 constexpr int kPortCount = 8;
 
 QString pathName(int index) {
@@ -43,6 +45,10 @@ QString pathName(int index) {
 
 QString markerName(int index) {
     return pathName(index) + QLatin1Char('m');
+}
+
+QString offsetName(int index) {
+    return pathName(index) + QLatin1Char('v');
 }
 
 QString portName(int number) {
@@ -79,6 +85,7 @@ SettingsLoadReport SettingsStore::iniladen() {
     z_.pedalport.clear();
     z_.letzteDateien.fill(QString());
     z_.letzteMarken.fill(0);
+    z_.versaetze.clear();
     z_.wiederladen = z_.markeladen = z_.markespeichern = true;
 
     SettingsLoadReport report;
@@ -96,6 +103,8 @@ SettingsLoadReport SettingsStore::iniladen() {
             if (const std::optional<QString> path = read.text(pathName(i))) {
                 z_.letzteDateien[i] = *path;
                 z_.letzteMarken[i] = read.integerAtLeast(markerName(i), 0).value_or(0);
+                if (const std::optional<int> offset = read.integerAtLeast(offsetName(i), 0))
+                    z_.versaetze.insert(*path, *offset);
             }
         }
         // Brought into the range the settings window offers: a step outside it would jump
@@ -115,6 +124,8 @@ SettingsLoadReport SettingsStore::iniladen() {
         z_.kompatibel = read.flag(kKompatibel).value_or(true);
 
         z_.Tempo = read.integer(kTempo).value_or(100);
+        z_.Verweisformat =
+            read.integerIn(kVerweisformat, 0, reference::kFormatCount - 1).value_or(0);
         z_.RuecksprungPause = read.integer(kRuecksprungPause).value_or(0);
         z_.linksRechtsTauschen = read.flag(kLinksRechtsTauschen).value_or(false);
         z_.weitereGeraete = read.text(kWeitereGeraete).value_or(QString());
@@ -166,6 +177,7 @@ bool SettingsStore::inispeichern() {
             continue;
         values.append({pathName(i), z_.letzteDateien[i]});
         values.append({markerName(i), QString::number(z_.letzteMarken[i])});
+        values.append({offsetName(i), QString::number(z_.versaetze.value(z_.letzteDateien[i]))});
     }
     values.append({
         {kWiederladen, flagText(z_.wiederladen)},
@@ -181,6 +193,7 @@ bool SettingsStore::inispeichern() {
         {kKompatibel, flagText(z_.kompatibel)},
         {kServerHost, serverHost_},
         {kTempo, QString::number(z_.Tempo)},
+        {kVerweisformat, QString::number(z_.Verweisformat)},
         {kRuecksprungPause, QString::number(z_.RuecksprungPause)},
         {kLinksRechtsTauschen, flagText(z_.linksRechtsTauschen)},
     });

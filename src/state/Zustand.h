@@ -2,6 +2,7 @@
 // One instance per process, owned by the main window and handed to every component by reference.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -33,6 +34,9 @@ struct Zustand {
     std::array<QString, kLetzteAnzahl> letzteDateien; // oldest first; empty = free
     QString aktuellesFile;
     std::array<int, kLetzteAnzahl> letzteMarken{}; // whole seconds
+    QMap<QString, int>
+        versaetze;         // seconds added to each reference, by file path; kept with its marker
+    int Verweisformat = 0; // reference::Format of the typed and inserted references
     bool portoffen = false;
     QString abgelegteDatei;
     int lautstaerkesperre = 0;

@@ -9,6 +9,7 @@
 #include "state/Zustand.h"
 #include "ui/PedalPicture.h"
 #include "ui/QtDialogs.h"
+#include "ui/ReferenceStyleBox.h"
 #include "ui/SettingsWindowTexts.h"
 
 #include <QComboBox>
@@ -75,6 +76,7 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
     desktopShortcuts_ = new QPushButton(this);
     desktopShortcuts_->setObjectName(QStringLiteral("desktopShortcuts"));
     desktopShortcuts_->hide();
+    referenceStyle_ = new ReferenceStyleBox(links.choices, links.markers, links.texte, this);
     connect(desktopShortcuts_, &QPushButton::clicked, this, [this] { addDesktopShortcuts_(); });
     connectControls();
     FormCreate();
@@ -144,6 +146,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 void TForm2::FormActivate() {
     Beschriftungen();
     keys_.fill();
+    referenceStyle_->fill();
     showKeyNote();
 }
 
@@ -151,7 +154,7 @@ void TForm2::FormActivate() {
 void TForm2::showKeyNote() {
     const QRect ok = ui_.Button1->geometry();
     const int width = ok.x() + ok.width() + kMarginRight;
-    int bottom = ok.y() + ok.height();
+    int bottom = placeReferenceStyle();
     const QString note = keyNote_ ? keyNote_() : QString();
     keyNoteLine_->setText(note);
     keyNoteLine_->setVisible(!note.isEmpty());
@@ -172,6 +175,7 @@ void TForm2::showKeyNote() {
 
 void TForm2::Beschriftungen() {
     applySettingsWindowTexts(texte_, *this, ui_);
+    referenceStyle_->applyTexts();
     ui_.km->hide();
     fitToCaptions();
     choices_.setKompatibel(true);
@@ -184,6 +188,13 @@ void TForm2::fitToCaptions() {
     const QRect ok = fit_.designed(ui_.Button1);
     setFixedSize(fit_.x(ok.x() + ok.width() + kMarginRight),
                  fit_.y(ok.y() + ok.height() + kMarginBottom));
+    if (referenceStyle_)
+        setFixedHeight(placeReferenceStyle() + kMarginBottom);
+}
+
+int TForm2::placeReferenceStyle() {
+    const QRect ok = ui_.Button1->geometry();
+    return referenceStyle_->placeBelow(ok.bottom() + kGap, ok.right() + 1 - kGap);
 }
 
 void TForm2::ScrollBar1Change() {

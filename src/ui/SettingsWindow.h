@@ -18,6 +18,8 @@ class SettingsChoices;
 class Texte;
 class PedalDevice;
 class Shell;
+class Markers;
+class ReferenceStyleBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -43,6 +45,7 @@ struct SettingsWindowLinks {
     // the keys as the desktop's own shortcuts (empty: none).
     std::function<QString()> keyNote = {};
     std::function<void()> addDesktopShortcuts = {};
+    Markers* markers = nullptr; // the open file's reference offset; none: the field stays off
 };
 
 class TForm2 : public QWidget {
@@ -75,6 +78,8 @@ private:
     void connectControls();
     void showKeyNote();
     void fitToCaptions();
+    // Below "ok", across the window; gives the bottom edge.
+    int placeReferenceStyle();
 
     Ui::TForm2 ui_;
     SettingsChoices& choices_;
@@ -87,6 +92,7 @@ private:
     std::function<void()> addDesktopShortcuts_;
     QLabel* keyNoteLine_ = nullptr;
     QPushButton* desktopShortcuts_ = nullptr;
+    ReferenceStyleBox* referenceStyle_ = nullptr;
     KeyAssignmentBoxes keys_;
     PedalPortChoice port_;
     FontFit fit_{*this}; // after the form is set up by keys_

@@ -177,9 +177,12 @@ private slots:
         QVERIFY(w.isWindow());
         QVERIFY(w.windowFlags().testFlag(Qt::Tool));
         QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(w.size(), QSize(559, 245));
+        QCOMPARE(w.size(), QSize(559, 298)); // the reference group below "ok"
         QCOMPARE(w.minimumSize(), w.maximumSize());
-        QVERIFY(!w.rect().intersects(rig.ui().km->geometry()));
+        // km is cut off below the groups, or lies under the reference group drawn over it.
+        const QRect km = rig.ui().km->geometry();
+        const auto* referenceGroup = w.findChild<QWidget*>(QStringLiteral("referenceStyle"));
+        QVERIFY(!w.rect().intersects(km) || referenceGroup->geometry().contains(km));
         QCOMPARE(rig.ui().ComboBox1->currentText(), QStringLiteral("COM3"));
         QVERIFY(rig.ui().RadioButton4->isChecked());
         QVERIFY(!rig.ui().RadioButton3->isChecked());
@@ -195,8 +198,7 @@ private slots:
     void referenceFormatAndTheOpenFilesOffset() {
         Rig rig;
         int saves = 0;
-        Markers markers(rig.z, rig.main.shown, rig.main.player, rig.main.display,
-                        [&] { ++saves; });
+        Markers markers(rig.z, rig.main.shown, rig.main.player, rig.main.display, [&] { ++saves; });
         rig.markers = &markers;
         rig.z.Verweisformat = 2;
         rig.z.letzteDateien[0] = QStringLiteral("/diktat.mp3");

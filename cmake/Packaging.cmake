@@ -73,6 +73,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not needed to start: a sound server to hear anything (without one the program says so and
 # plays silently), and Qt's own German texts for the buttons of standard dialogs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio, qt6-translations-l10n")
+# horchwerk-libreoffice (scripts/package) inserts the reference through Writer.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "pipewire-pulse | pulseaudio, qt6-translations-l10n, horchwerk-libreoffice")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -33,16 +33,8 @@ LENGTH = 480  # seconds of the dictation fixture
 
 # No tip of the day to take the focus; German as the document language, which brings
 # AutoCorrect's replacement of "<<" and ">>" with guillemets.
-PROFILE = """<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry"
-           xmlns:xs="http://www.w3.org/2001/XMLSchema"
-           xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
-<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooLocale" oor:op="fuse"><value>de</value></prop></item>
-<item oor:path="/org.openoffice.Office.Linguistic/General"><prop oor:name="DefaultLocale" oor:op="fuse"><value>de-DE</value></prop></item>
-</oor:items>
-"""
+PROFILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
+                       "writer-profile.xcu")
 
 
 def wait_for(check, timeout, step=0.2):
@@ -148,8 +140,7 @@ class Writer:
         self.folder = tempfile.mkdtemp(prefix="horch-office-")
         user = os.path.join(self.folder, "profile", "user")
         os.makedirs(user)
-        with open(os.path.join(user, "registrymodifications.xcu"), "w") as settings:
-            settings.write(PROFILE)
+        shutil.copy(PROFILE, os.path.join(user, "registrymodifications.xcu"))
         bundled = os.path.join(self.folder, "extensions")
         os.makedirs(bundled)
         shutil.copytree(os.environ["HORCH_OXT_STAGE"], os.path.join(bundled, "horchwerk"))

@@ -67,6 +67,13 @@ def program_property(name):
                 GLib.Variant("(ss)", (PROGRAM, name)))[0]
 
 
+def insert_if_active(text, seconds):
+    """Asks the extension as Horchwerk does, with a deadline `seconds` from now."""
+    deadline = max(0, time.monotonic_ns() + int(seconds * 1e9))
+    return call(WRITER, WRITER_PATH, WRITER, "InsertIfActive",
+                GLib.Variant("(st)", (text, deadline)))
+
+
 def xdotool(*arguments):
     return subprocess.run(["xdotool", *arguments], capture_output=True, text=True,
                           timeout=30).stdout.strip()
@@ -376,11 +383,23 @@ class WriterExtensionTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", window.split("\n")[-1])
         self.assertTrue(wait_for(lambda: not self.writer.frame.getContainerWindow().isActive(), 10))
 
-        (inserted,) = call(WRITER, WRITER_PATH, WRITER, "InsertIfActive",
-                           GLib.Variant("(s)", ("<<1>>",)))
+        (inserted,) = insert_if_active("<<1>>", 10)
 
         self.assertFalse(inserted)
         self.assertEqual(self.writer.text(), "")
+
+    def test_the_extension_declines_a_request_whose_deadline_has_passed(self):
+        # Horchwerk has given up waiting and typed the reference itself: a late insertion would
+        # put it in twice.
+        self.writer.write("")
+        self.assertTrue(wait_for(lambda: has_owner(WRITER), 30))
+        self.assertTrue(self.writer.focus(), "Writer did not get the focus")
+        for seconds, expected in ((-0.001, ""), (10, "<<2>>")):
+            with self.subTest(deadline_in=seconds):
+                (inserted,) = insert_if_active("<<2>>", seconds)
+
+                self.assertEqual(inserted, bool(expected))
+                self.assertEqual(self.writer.text(), expected)
 
 
 class OxtTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 # Horchwerk in Writer: the protocol handler of the menu, toolbar and keys, and the bus service
 # through which the running Horchwerk hands a reference to the active document.
 import threading
+import time
 
 import unohelper
 from com.sun.star.frame import (DispatchResultEvent, XDispatchProvider,
@@ -27,6 +28,7 @@ WRITER_INTERFACE = """
   <interface name="de.quellmark.Horchwerk.Writer">
     <method name="InsertIfActive">
       <arg type="s" name="text" direction="in"/>
+      <arg type="t" name="deadline" direction="in"/>
       <arg type="b" name="inserted" direction="out"/>
     </method>
   </interface>
@@ -85,8 +87,9 @@ def text_view(frame):
     return controller.getViewCursor()
 
 
-def insert_at_cursor(frame, text):
-    """Inserts `text` at the view cursor as one undo step, over a selection as typing does."""
+def insert_at_cursor(frame, text, in_time=lambda: True):
+    """Inserts `text` at the view cursor as one undo step, over a selection as typing does;
+    gives False without inserting when `in_time()` says, just before, that it is too late."""
     cursor = text_view(frame)
     if cursor is None:
         raise ProgramUnavailable(MESSAGES["no_text"])
@@ -94,8 +97,14 @@ def insert_at_cursor(frame, text):
     undo = model.getUndoManager()
     undo.enterUndoContext("Horchwerk")
     try:
-        cursor.getText().insertString(cursor, text, True)
+        text_of_cursor = cursor.getText()
+        # Each call above may have waited for the office's own work; an empty context leaves
+        # nothing to undo.
+        if not in_time():
+            return False
+        text_of_cursor.insertString(cursor, text, True)
         cursor.collapseToEnd()
+        return True
     finally:
         undo.leaveUndoContext()
 
@@ -229,12 +238,17 @@ class WriterBus(threading.Thread):
     def _called(self, _bus, _sender, _path, _interface, method, parameters, invocation):
         inserted = False
         if method == "InsertIfActive":
-            (text,) = parameters.unpack()
+            # The deadline is the monotonic clock in nanoseconds, which Horchwerk reads too.
+            # Past it, Horchwerk has given up and typed the text, or is about to: inserting
+            # then would put the reference in twice.
+            text, deadline = parameters.unpack()
+
+            def in_time():
+                return time.monotonic_ns() < deadline
             try:
-                frame = self._active_writer_frame()
+                frame = self._active_writer_frame() if in_time() else None
                 if frame is not None and len(text) <= LONGEST_INSERT:
-                    insert_at_cursor(frame, text)
-                    inserted = True
+                    inserted = insert_at_cursor(frame, text, in_time)
             except Exception:  # a closing document: Horchwerk types instead
                 inserted = False
         invocation.return_value(GLib.Variant("(b)", (inserted,)))

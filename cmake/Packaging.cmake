@@ -72,9 +72,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library dependencies are computed from the program by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not needed to start: a sound server to hear anything (without one the program says so and
-# plays silently), Qt's own German texts for the buttons of standard dialogs, and the sound
-# theme's bell with canberra's way to the sound server (the signal before a typed reference).
+# plays silently), Qt's own German texts for the buttons of standard dialogs, the sound
+# theme's bell with canberra's way to the sound server (the signal before a typed reference),
+# and horchwerk-libreoffice (scripts/package), which inserts the reference through Writer.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "pipewire-pulse | pulseaudio, qt6-translations-l10n, libcanberra-pulse, sound-theme-freedesktop")
+  "pipewire-pulse | pulseaudio, qt6-translations-l10n, libcanberra-pulse, sound-theme-freedesktop, horchwerk-libreoffice")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -162,6 +162,18 @@ private slots:
         QCOMPARE(second({QStringLiteral("--play")}).exitCode, 0);
         QTest::qWait(500);
         QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Stopped"));
+        // What the word processor asks for needs a file, and says so.
+        for (const QStringList& call : {QStringList{"ReferenceText"}, QStringList{"SeekTo", "3.0"},
+                                        QStringList{"JumpToReference", "'<<3>>'", "5"}}) {
+            const Run done =
+                run(QStringLiteral("gdbus"),
+                    QStringList{"call", "--session", "--dest", "de.quellmark.Horchwerk",
+                                "--object-path", "/de/quellmark/Horchwerk", "--method",
+                                "de.quellmark.Horchwerk." + call.first()} +
+                        call.mid(1),
+                    env_);
+            QVERIFY2(done.err.contains(QStringLiteral("Error.NoFile")), qPrintable(done.err));
+        }
     }
 
     // What the File menu says about such a path, said in the running window.
@@ -344,6 +356,12 @@ private slots:
         QTest::newRow("open a web address")
             << method(mpris, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.OpenUri") +
                    QStringList{"http://example.org/x.mp3"};
+        QTest::newRow("seek to a second before the start")
+            << method(own, "/de/quellmark/Horchwerk", "de.quellmark.Horchwerk.SeekTo") +
+                   QStringList{"--", "-1.0"};
+        QTest::newRow("jump to a reference without the cursor")
+            << method(own, "/de/quellmark/Horchwerk", "de.quellmark.Horchwerk.JumpToReference") +
+                   QStringList{"'<<83>>'"};
         QTest::newRow("seek by a text")
             << method(mpris, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.Seek") +
                    QStringList{"'far'"};

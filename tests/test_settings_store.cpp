@@ -42,10 +42,11 @@ struct Loaded {
         const Zustand& z = zustand;
         QStringList result;
         for (int i = 0; i < Zustand::kLetzteAnzahl; ++i)
-            result << QStringLiteral("entry %1=%2 @%3")
+            result << QStringLiteral("entry %1=%2 @%3 +%4")
                           .arg(i + 1)
                           .arg(z.letzteDateien[i])
-                          .arg(z.letzteMarken[i]);
+                          .arg(z.letzteMarken[i])
+                          .arg(z.versaetze.value(z.letzteDateien[i]));
         result << QStringLiteral("Ruecksprung=%1").arg(z.Ruecksprung)
                << QStringLiteral("HotKeys=%1 %2 %3 %4")
                       .arg(z.HotKeyRueck, z.HotKeyPlay, z.HotKeyStop, z.HotKeyIndex)
@@ -56,6 +57,7 @@ struct Loaded {
                << QStringLiteral("pedalschalter=%1").arg(z.pedalschalter)
                << QStringLiteral("kompatibel=%1").arg(z.kompatibel)
                << QStringLiteral("Tempo=%1").arg(z.Tempo)
+               << QStringLiteral("Verweisformat=%1").arg(z.Verweisformat)
                << QStringLiteral("RuecksprungPause=%1").arg(z.RuecksprungPause)
                << QStringLiteral("linksRechtsTauschen=%1").arg(z.linksRechtsTauschen)
                << QStringLiteral("weitereGeraete=") + z.weitereGeraete
@@ -167,7 +169,9 @@ void fillWithoutDefaults(Zustand& z, WindowStandIn& window, int variant) {
     for (int i = 0; i < Zustand::kLetzteAnzahl; ++i) {
         z.letzteDateien[i] = QStringLiteral("/diktate/%1/Brief %2.mp3").arg(variant).arg(i + 1);
         z.letzteMarken[i] = 100 * variant + i + 1;
+        z.versaetze.insert(z.letzteDateien[i], 3600 * variant + i + 7);
     }
+    z.Verweisformat = 1 + variant % 3;
     z.Ruecksprung = 10 + variant;
     z.HotKeyRueck = QStringLiteral("F%1").arg(6 + variant);
     z.HotKeyPlay = QStringLiteral("F%1").arg(8 + variant);
@@ -293,6 +297,7 @@ private slots:
                                    "Server/Host",
                                    "Sprache",
                                    "Tempo",
+                                   "Verweisformat",
                                    "Windows left",
                                    "Windows top",
                                    "aktuell bearbeitetes File",
@@ -317,6 +322,7 @@ private slots:
             {"Klang/Rauschminderung", "0"},
             {"Klang/Tiefensperre", "0"},
             {"Klang/Kanal", "both"},
+            {"Verweisformat", "0"},
             {"Server/Host", kDefaultServerHost},
             {"Sprache", "auto"}};
         for (const auto& [name, value] : values)
@@ -585,6 +591,12 @@ private slots:
             [](Loaded& l) { l.zustand.letzteMarken[2] = 0; });
         row("marker absent", "letzte bearbeitete Datei 1m", QVariant(), false,
             [](Loaded& l) { l.zustand.letzteMarken[0] = 0; });
+        row("offset below 0", "letzte bearbeitete Datei 3v", "-3", true,
+            [](Loaded& l) { l.zustand.versaetze.remove(l.zustand.letzteDateien[2]); });
+        row("reference format past the last", "Verweisformat", "4", true,
+            [](Loaded& l) { l.zustand.Verweisformat = 0; });
+        row("reference format below 0", "Verweisformat", "-1", true,
+            [](Loaded& l) { l.zustand.Verweisformat = 0; });
         row("path as a list", "letzte bearbeitete Datei 2", QStringList{"/a", "b.mp3"}, true,
             [](Loaded& l) {
                 l.zustand.letzteDateien[1].clear();

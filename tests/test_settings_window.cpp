@@ -1,5 +1,6 @@
 // The settings window: rewind step, port box and pedal search, key boxes, "ok" against closing,
 // the texts on activation and where the window opens.
+#include "files/Markers.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -85,6 +87,7 @@ struct Rig {
     QString usbNote; // what the USB side of the pedal search has to say
     QString keyNote; // what the key group adds on Wayland
     bool offersDesktopShortcuts = false;
+    Markers* markers = nullptr;
     int desktopShortcutsAdded = 0;
     int languagesChosen = 0;
     TForm2& create() {
@@ -102,7 +105,8 @@ struct Rig {
                     ++languagesChosen;
                     texte.Texte_laden(z.sprache);
                     window->applyTexts();
-                }},
+                },
+                markers},
             &main.w.window);
         return *window;
     }
@@ -181,9 +185,12 @@ private slots:
         QVERIFY(w.isWindow());
         QVERIFY(w.windowFlags().testFlag(Qt::Tool));
         QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(w.size(), QSize(559, 245));
+        QCOMPARE(w.size(), QSize(559, 298)); // the reference group below "ok"
         QCOMPARE(w.minimumSize(), w.maximumSize());
-        QVERIFY(!w.rect().intersects(rig.ui().km->geometry()));
+        // km is cut off below the groups, or lies under the reference group drawn over it.
+        const QRect km = rig.ui().km->geometry();
+        const auto* referenceGroup = w.findChild<QWidget*>(QStringLiteral("referenceStyle"));
+        QVERIFY(!w.rect().intersects(km) || referenceGroup->geometry().contains(km));
         QCOMPARE(rig.ui().ComboBox1->currentText(), QStringLiteral("COM3"));
         QVERIFY(rig.ui().RadioButton4->isChecked());
         QVERIFY(!rig.ui().RadioButton3->isChecked());
@@ -193,6 +200,41 @@ private slots:
         QVERIFY(!rig.ui().CheckBox5->isEnabled());
         QVERIFY(!w.tastengeaendert());
         QVERIFY(!rig.ui().SpeedButton1->icon().isNull());
+    }
+
+    // The format takes effect at once; the offset belongs to the open file and is saved at once.
+    void referenceFormatAndTheOpenFilesOffset() {
+        Rig rig;
+        int saves = 0;
+        Markers markers(rig.z, rig.main.shown, rig.main.player, rig.main.display, [&] { ++saves; });
+        rig.markers = &markers;
+        rig.z.Verweisformat = 2;
+        rig.z.letzteDateien[0] = QStringLiteral("/diktat.mp3");
+        rig.z.versaetze.insert(QStringLiteral("/diktat.mp3"), 32400);
+        rig.main.shown.setPath(QStringLiteral("/diktat.mp3"));
+        TForm2& w = rig.create();
+        rig.activate();
+        auto* format = w.findChild<QComboBox*>(QStringLiteral("referenceFormat"));
+        auto* offset = w.findChild<QSpinBox*>(QStringLiteral("referenceOffset"));
+        QVERIFY(format && offset);
+        QCOMPARE(format->currentText(), QStringLiteral("[01:15:12]"));
+        QCOMPARE(offset->value(), 32400);
+        QVERIFY(offset->isEnabled());
+        QVERIFY(w.rect().contains(format->parentWidget()->geometry()));
+
+        format->activated(1);
+        offset->setValue(60);
+        offset->editingFinished();
+
+        QCOMPARE(rig.z.Verweisformat, 1);
+        QCOMPARE(rig.z.versaetze.value(QStringLiteral("/diktat.mp3")), 60);
+        QCOMPARE(saves, 1);
+
+        // Without an open file there is no offset to set.
+        rig.main.shown.setPath(QString());
+        rig.activateAgain();
+        QVERIFY(!offset->isEnabled());
+        QCOMPARE(offset->value(), 0);
     }
 
     void rewindStep_data() {

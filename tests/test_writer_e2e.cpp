@@ -19,19 +19,6 @@
 
 namespace {
 
-// A profile of its own: no tip-of-the-day dialog to take the focus, German as the document
-// language (which brings Writer's German AutoCorrect table), the rest as it comes.
-constexpr const char* kProfile = R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry"
-           xmlns:xs="http://www.w3.org/2001/XMLSchema"
-           xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
-<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooLocale" oor:op="fuse"><value>de</value></prop></item>
-<item oor:path="/org.openoffice.Office.Linguistic/General"><prop oor:name="DefaultLocale" oor:op="fuse"><value>de-DE</value></prop></item>
-</oor:items>
-)";
-
 void xdotool(const QStringList& arguments) {
     fixtures::DesktopSession::run(QStringLiteral("xdotool"), arguments);
 }
@@ -45,10 +32,11 @@ public:
     bool start() {
         const QString user = profile_.filePath(QStringLiteral("user"));
         QDir().mkpath(user);
-        QFile settings(user + QStringLiteral("/registrymodifications.xcu"));
-        if (!settings.open(QIODevice::WriteOnly) || settings.write(kProfile) < 0)
+        // A profile of its own: no tip-of-the-day dialog to take the focus, German as the
+        // document language (which brings Writer's German AutoCorrect table).
+        if (!QFile::copy(QStringLiteral(HORCH_WRITER_PROFILE),
+                         user + QStringLiteral("/registrymodifications.xcu")))
             return false;
-        settings.close();
         office_.setChildProcessModifier([] { ::setsid(); });
         office_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         office_.setStandardOutputFile(QProcess::nullDevice());

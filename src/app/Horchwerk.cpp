@@ -10,6 +10,7 @@
 #include "platform/SystemVersion.h"
 #include "platform/x11/X11KeysUp.h"
 #include "platform/x11/X11WindowActivation.h"
+#include "remote/WriterHandOver.h"
 #include "ui/ClarityMenu.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -74,7 +75,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
                             usbPedals_.rescan();
                             return usbPedalSearchNote(texte_, usbPedals_.sightings());
                         },
-                        [this] { return keyNote(); }, desktopShortcutsOffer()});
+                        [this] { return keyNote(); }, desktopShortcutsOffer(), &markers_});
     if (auto* dialogs = dynamic_cast<QtDialogs*>(services_.dialogs.get()))
         dialogs->setParent(window_.get());
     volume_ = std::make_unique<VolumeControl>(z_, window_->volumeLockTimer(),
@@ -163,6 +164,11 @@ void Horchwerk::connectCommands() {
     hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
     hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.Taste_Stop(); }); };
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
+    reference_.setStyle([this] {
+        return PositionReference::Style{reference::formatFromNumber(z_.Verweisformat),
+                                        markers_.versatz()};
+    });
+    reference_.setHandOver(&remote::handToWriter);
     hotkeys_.Beschreibung = [this](int identifier) { return commandCaption(texte_, identifier); };
     hotkeys_.Belegung_gemeldet = [this] { display_.Statusbar_aktualisieren(); };
     display_.keyUnavailable = [this](int identifier) {
@@ -271,6 +277,8 @@ void Horchwerk::connectRemote() {
         window_->clarityMenu().setClarity(settings);
     };
     remote_.setTempo = [this](int percent) { window_->form().SpinEdit1->setValue(percent); };
+    remote_.referenceText = [this] { return reference_.current().value_or(QString()); };
+    remote_.referenceOffset = [this] { return qint64(markers_.versatz()); };
     remote_.state = [this] {
         quint16 left = 0;
         quint16 right = 0;

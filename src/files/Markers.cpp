@@ -6,6 +6,8 @@
 #include "engine/Player.h"
 #include "state/Zustand.h"
 
+#include <algorithm>
+
 Markers::Markers(Zustand& zustand, MainDisplay& shown, audio::Player& player,
                  PositionDisplay& display, std::function<void()> inispeichern)
     : z_(zustand), shown_(shown), player_(player), display_(display),
@@ -42,6 +44,19 @@ void Markers::zurMarkierungspringen1Click() {
     if (z_.kompatibel)
         player_.setPosition(qint64(marke) * 1000);
     display_.TrackBar_aktualisieren();
+}
+
+int Markers::versatz() const {
+    const int entry = currentEntry();
+    return entry < 0 ? 0 : z_.versaetze.value(z_.letzteDateien[size_t(entry)]);
+}
+
+void Markers::setVersatz(int seconds) {
+    const int entry = currentEntry();
+    if (entry < 0)
+        return;
+    z_.versaetze.insert(z_.letzteDateien[size_t(entry)], std::max(seconds, 0));
+    inispeichern_();
 }
 
 void Markers::Markierunglschen1Click() {

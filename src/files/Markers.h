@@ -1,4 +1,5 @@
-// The marker commands of the Edit menu: set, jump to and clear the current file's marker second.
+// The marker commands of the Edit menu: set, jump to and clear the current file's marker second;
+// and the file's reference offset, which is kept beside its marker.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,13 @@ public:
     void Markierungsetzen1Click();
     void zurMarkierungspringen1Click();
     void Markierunglschen1Click();
+
+    // Whether the open file has a recent entry, which holds its marker and offset.
+    bool hasEntry() const { return currentEntry() >= 0; }
+    // The seconds added to each reference of the open file (0 while none is open or set).
+    int versatz() const;
+    // Kept with the file's marker and saved at once; nothing while no file is open.
+    void setVersatz(int seconds);
 
 private:
     // The recent entry of the open file, or -1 (also while no file is open: the empty path

@@ -442,6 +442,11 @@ constexpr Row kRows[] = {
       "runs again, Play goes on from the same place."}},
     {&Texte::txt_Status_kein_Soundserver,
      {"Pause (kein Ton)", "Pause (pas de son)", "Pausa (senza audio)", "Paused (no sound)"}},
+    {&Texte::txt_Gruppe_Verweis,
+     {" Verweis (F5): ", " Référence (F5): ", " Riferimento (F5): ", " Reference (F5): "}},
+    {&Texte::txt_Verweis_Versatz,
+     {"Versatz dieser Datei:", "Décalage de ce fichier:", "Scostamento di questo file:",
+      "Offset of this file:"}},
 };
 
 } // namespace

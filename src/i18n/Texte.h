@@ -182,6 +182,8 @@ public:
     QString txt_Update_nicht_echt;
     QString txt_Meldung_Soundserver_verloren; // said once each time the sound server goes away
     QString txt_Status_kein_Soundserver;      // the status while no sound server answers
+    QString txt_Gruppe_Verweis;               // the reference format and the file's offset
+    QString txt_Verweis_Versatz;              // the offset field's caption
 
 private:
     void setAddresses();

@@ -18,7 +18,8 @@ inline constexpr std::array<Action, 11> kActions{{
     {"rewind", "Rewind", "Jump back by the rewind step."},
     {"forward", "Forward", "Jump forward by 5 seconds."},
     {"type-reference", "TypeReference",
-     "Type the position reference \"<<N>>\" into the focused program, as F5 does."},
+     "Type the position reference \"<<N>>\" into the focused program, as F5 does (through "
+     "the extension while a Writer document is active)."},
     {"set-marker", "SetMarker", "Set the marker at the current second."},
     {"jump-to-marker", "JumpToMarker", "Jump to the marker."},
     {"next", "Next", "Take the next new dictation of the worklist and open it."},

@@ -1,11 +1,14 @@
 // Calls are queued as events of this object, which Qt delivers in the order they were posted.
 #include "remote/CommandService.h"
 
+#include "control/ReferenceFormat.h"
 #include "settings/ClarityText.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <algorithm>
+#include <cmath>
 
 namespace remote {
 
@@ -152,6 +155,48 @@ void CommandService::Done() {
 
 void CommandService::HandBack() {
     later(commands_.handBack);
+}
+
+bool CommandService::fileReady() {
+    if (commands_.state().fileReady)
+        return true;
+    sendErrorReply(QStringLiteral("de.quellmark.Horchwerk.Error.NoFile"),
+                   QStringLiteral("No file is open in Horchwerk."));
+    return false;
+}
+
+QString CommandService::ReferenceText() {
+    if (!fileReady())
+        return {};
+    return commands_.referenceText();
+}
+
+void CommandService::SeekTo(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("The second must be a number from 0 on."));
+        return;
+    }
+    if (!fileReady())
+        return;
+    const qint64 ms = std::min(qint64(std::min(seconds, 1e12) * 1000), commands_.state().lengthMs);
+    later([this, ms] { commands_.seekTo(ms); });
+}
+
+bool CommandService::JumpToReference(const QString& paragraph, int cursor, double& second,
+                                     bool& pastEnd) {
+    second = 0;
+    pastEnd = false;
+    if (!fileReady())
+        return false;
+    const auto target = reference::jumpTarget(paragraph, cursor, commands_.referenceOffset(),
+                                              commands_.state().lengthMs);
+    if (!target)
+        return false;
+    second = target->ms / 1000.0;
+    pastEnd = target->pastEnd;
+    later([this, ms = target->ms] { commands_.seekTo(ms); });
+    return true;
 }
 
 } // namespace remote

@@ -64,10 +64,21 @@ public slots:
     void Done();
     void HandBack();
 
+    // The reference of the position in the chosen format, as F5 would write it.
+    QString ReferenceText();
+    // Jumps to a second of the recording, paused or playing as it was; past the end: the end.
+    void SeekTo(double seconds);
+    // Jumps to the reference in `paragraph` at `cursor` (UTF-16 units) or the nearest before it,
+    // the file's offset taken off; `second` is the second jumped to, `pastEnd` tells that the
+    // reference lay beyond the end. False when there is none.
+    bool JumpToReference(const QString& paragraph, int cursor, double& second, bool& pastEnd);
+
 private:
     audio::ClaritySettings clarity() const;
     // Carried out later like every command; `words` as for SetClarity.
     void switchClarity(const QString& words);
+    // False, with an error reply, while no file is ready.
+    bool fileReady();
 
     const RemoteCommands& commands_;
 };

@@ -43,7 +43,9 @@ struct RemoteCommands {
     std::function<void()> next; // the worklist's
     std::function<void()> done;
     std::function<void()> handBack;
-    std::function<QStringList()> worklist; // one line per dictation, as the bus shows it
+    std::function<QStringList()> worklist;   // one line per dictation, as the bus shows it
+    std::function<QString()> referenceText;  // as F5 would write it now
+    std::function<qint64()> referenceOffset; // the open file's seconds added to each reference
 };
 
 } // namespace remote

@@ -1,6 +1,7 @@
 // Ranges are kept where a choice enters the run state, whichever control made it.
 #include "settings/SettingsChoices.h"
 
+#include "control/ReferenceFormat.h"
 #include "control/RewindStep.h"
 #include "i18n/Systemsprache.h"
 #include "state/Zustand.h"
@@ -26,6 +27,10 @@ QString Zustand::*keyOf(SettingsChoices::Command command) {
 } // namespace
 
 SettingsChoices::SettingsChoices(Zustand& zustand) : z_(zustand) {}
+
+void SettingsChoices::setVerweisformat(int format) {
+    z_.Verweisformat = int(reference::formatFromNumber(format));
+}
 
 void SettingsChoices::setRuecksprung(int halfSeconds) {
     z_.Ruecksprung = std::clamp(halfSeconds, rewind_step::kMin, rewind_step::kMax);

@@ -35,6 +35,8 @@ public:
     // A choice of sprachwahlen(), kept and stored; the language follows it at once. Anything else
     // is no choice and changes nothing.
     void setSprachwahl(const QString& wahl);
+    // A number outside the formats is the default format.
+    void setVerweisformat(int format);
 
 private:
     Zustand& z_;

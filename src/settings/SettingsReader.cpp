@@ -28,6 +28,14 @@ std::optional<int> SettingsReader::integerAtLeast(const QString& name, int minim
     return std::nullopt;
 }
 
+std::optional<int> SettingsReader::integerIn(const QString& name, int minimum, int maximum) {
+    const std::optional<int> number = integerAtLeast(name, minimum);
+    if (!number || *number <= maximum)
+        return number;
+    unusable_ << name;
+    return std::nullopt;
+}
+
 std::optional<bool> SettingsReader::flag(const QString& name) {
     const std::optional<int> number = integer(name);
     if (!number)

@@ -16,6 +16,8 @@ public:
     std::optional<int> integer(const QString& name);
     // As integer(), and a number below the minimum is unusable too.
     std::optional<int> integerAtLeast(const QString& name, int minimum);
+    // As integer(), and a number outside minimum..maximum is unusable too.
+    std::optional<int> integerIn(const QString& name, int minimum, int maximum);
     // Stored as a number; true when not 0.
     std::optional<bool> flag(const QString& name);
     // A single text; a list (unquoted commas) or a typed value is unusable.

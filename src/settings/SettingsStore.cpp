@@ -1,6 +1,7 @@
 // Loading and saving the stored settings with their value names, defaults and write rules.
 #include "settings/SettingsStore.h"
 
+#include "control/ReferenceFormat.h"
 #include "control/RewindStep.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
@@ -43,6 +44,7 @@ const QString kKlangSprachpegel = QStringLiteral("Klang/Sprachpegel");
 const QString kKlangRauschen = QStringLiteral("Klang/Rauschminderung");
 const QString kKlangTiefen = QStringLiteral("Klang/Tiefensperre");
 const QString kKlangKanal = QStringLiteral("Klang/Kanal");
+const QString kVerweisformat = QStringLiteral("Verweisformat");
 constexpr int kPortCount = 8;
 
 QString pathName(int index) {
@@ -51,6 +53,10 @@ QString pathName(int index) {
 
 QString markerName(int index) {
     return pathName(index) + QLatin1Char('m');
+}
+
+QString offsetName(int index) {
+    return pathName(index) + QLatin1Char('v');
 }
 
 QString portName(int number) {
@@ -94,6 +100,7 @@ SettingsLoadReport SettingsStore::iniladen() {
     z_.pedalport.clear();
     z_.letzteDateien.fill(QString());
     z_.letzteMarken.fill(0);
+    z_.versaetze.clear();
     z_.wiederladen = z_.markeladen = z_.markespeichern = true;
 
     SettingsLoadReport report;
@@ -111,6 +118,8 @@ SettingsLoadReport SettingsStore::iniladen() {
             if (const std::optional<QString> path = read.text(pathName(i))) {
                 z_.letzteDateien[i] = *path;
                 z_.letzteMarken[i] = read.integerAtLeast(markerName(i), 0).value_or(0);
+                if (const std::optional<int> offset = read.integerAtLeast(offsetName(i), 0))
+                    z_.versaetze.insert(*path, *offset);
             }
         }
         // Brought into the range the settings window offers: a step outside it would jump
@@ -130,6 +139,8 @@ SettingsLoadReport SettingsStore::iniladen() {
         z_.kompatibel = read.flag(kKompatibel).value_or(true);
 
         z_.Tempo = read.integer(kTempo).value_or(100);
+        z_.Verweisformat =
+            read.integerIn(kVerweisformat, 0, reference::kFormatCount - 1).value_or(0);
         z_.RuecksprungPause = read.integer(kRuecksprungPause).value_or(0);
         z_.linksRechtsTauschen = read.flag(kLinksRechtsTauschen).value_or(false);
         z_.weitereGeraete = read.text(kWeitereGeraete).value_or(QString());
@@ -196,6 +207,7 @@ bool SettingsStore::inispeichern() {
             continue;
         values.append({pathName(i), z_.letzteDateien[i]});
         values.append({markerName(i), QString::number(z_.letzteMarken[i])});
+        values.append({offsetName(i), QString::number(z_.versaetze.value(z_.letzteDateien[i]))});
     }
     values.append({
         {kWiederladen, flagText(z_.wiederladen)},
@@ -211,6 +223,7 @@ bool SettingsStore::inispeichern() {
         {kKompatibel, flagText(z_.kompatibel)},
         {kServerHost, serverHost_},
         {kTempo, QString::number(z_.Tempo)},
+        {kVerweisformat, QString::number(z_.Verweisformat)},
         {kRuecksprungPause, QString::number(z_.RuecksprungPause)},
         {kSprache, z_.sprachwahl},
         {kLinksRechtsTauschen, flagText(z_.linksRechtsTauschen)},

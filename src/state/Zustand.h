@@ -4,6 +4,7 @@
 
 #include "engine/ClaritySettings.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -35,6 +36,9 @@ struct Zustand {
     std::array<QString, kLetzteAnzahl> letzteDateien; // oldest first; empty = free
     QString aktuellesFile;
     std::array<int, kLetzteAnzahl> letzteMarken{}; // whole seconds
+    QMap<QString, int>
+        versaetze;         // seconds added to each reference, by file path; kept with its marker
+    int Verweisformat = 0; // reference::Format of the typed and inserted references
     bool portoffen = false;
     QString abgelegteDatei;
     int lautstaerkesperre = 0;

@@ -111,7 +111,8 @@ void TForm1::createSettingsWindow() {
         SettingsWindowLinks{links_.choices, links_.texte, links_.pedal, Timer1, links_.shell,
                             links_.Statusbar_aktualisieren, links_.Hotkey_initialisieren,
                             links_.usbPedalSearch, nullptr, links_.keyNote,
-                            links_.addDesktopShortcuts, [this] { Beschriftungen(); }},
+                            links_.addDesktopShortcuts, [this] { Beschriftungen(); },
+                            links_.markers},
         this);
     connect(ui_.Einstellungen1, &QAction::triggered, this,
             [this] { Form2->showBesideMainWindow(); });

@@ -17,6 +17,7 @@ class SettingsChoices;
 class Dialogs;
 class Shell;
 class PedalDevice;
+class Markers;
 class UpdateDisplay;
 class StatusPanels;
 class MainDisplayBinding;
@@ -48,6 +49,7 @@ struct MainWindowLinks {
     std::function<QString()> usbPedalSearch;
     std::function<QString()> keyNote = {}; // see SettingsWindowLinks
     std::function<void()> addDesktopShortcuts = {};
+    Markers* markers = nullptr; // see SettingsWindowLinks
 };
 
 class TForm1 : public QMainWindow {

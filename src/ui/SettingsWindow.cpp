@@ -10,6 +10,7 @@
 #include "state/Zustand.h"
 #include "ui/PedalPicture.h"
 #include "ui/QtDialogs.h"
+#include "ui/ReferenceStyleBox.h"
 #include "ui/SettingsWindowTexts.h"
 
 #include <QComboBox>
@@ -78,6 +79,7 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
     desktopShortcuts_ = new QPushButton(this);
     desktopShortcuts_->setObjectName(QStringLiteral("desktopShortcuts"));
     desktopShortcuts_->hide();
+    referenceStyle_ = new ReferenceStyleBox(links.choices, links.markers, links.texte, this);
     connect(desktopShortcuts_, &QPushButton::clicked, this, [this] { addDesktopShortcuts_(); });
     connectControls();
     FormCreate();
@@ -149,6 +151,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 void TForm2::FormActivate() {
     Beschriftungen();
     keys_.fill();
+    referenceStyle_->fill();
     showKeyNote();
 }
 
@@ -156,7 +159,7 @@ void TForm2::FormActivate() {
 void TForm2::showKeyNote() {
     const QRect ok = ui_.Button1->geometry();
     const int width = ok.x() + ok.width() + kMarginRight;
-    int bottom = ok.y() + ok.height();
+    int bottom = placeReferenceStyle();
     const QString note = keyNote_ ? keyNote_() : QString();
     keyNoteLine_->setText(note);
     keyNoteLine_->setVisible(!note.isEmpty());
@@ -183,6 +186,7 @@ void TForm2::Beschriftungen() {
 void TForm2::applyTexts() {
     applySettingsWindowTexts(texte_, *this, ui_);
     fillLanguageChoice();
+    referenceStyle_->applyTexts();
     ui_.km->hide();
     fitToCaptions();
 }
@@ -217,6 +221,13 @@ void TForm2::fitToCaptions() {
     const QRect ok = fit_.designed(ui_.Button1);
     setFixedSize(fit_.x(ok.x() + ok.width() + kMarginRight),
                  fit_.y(ok.y() + ok.height() + kMarginBottom));
+    if (referenceStyle_)
+        setFixedHeight(placeReferenceStyle() + kMarginBottom);
+}
+
+int TForm2::placeReferenceStyle() {
+    const QRect ok = ui_.Button1->geometry();
+    return referenceStyle_->placeBelow(ok.bottom() + kGap, ok.right() + 1 - kGap);
 }
 
 void TForm2::ScrollBar1Change() {

@@ -18,6 +18,8 @@ class SettingsChoices;
 class Texte;
 class PedalDevice;
 class Shell;
+class Markers;
+class ReferenceStyleBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -45,6 +47,7 @@ struct SettingsWindowLinks {
     std::function<void()> addDesktopShortcuts = {};
     // Runs after a language was chosen, so that every window takes its texts at once.
     std::function<void()> languageChosen = {};
+    Markers* markers = nullptr; // the open file's reference offset; none: the field stays off
 };
 
 class TForm2 : public QWidget {
@@ -82,6 +85,8 @@ private:
     void fitToCaptions();
     void fillLanguageChoice();
     void languageChoiceChanged(int index);
+    // Below "ok", across the window; gives the bottom edge.
+    int placeReferenceStyle();
 
     Ui::TForm2 ui_;
     SettingsChoices& choices_;
@@ -95,6 +100,7 @@ private:
     std::function<void()> languageChosen_;
     QLabel* keyNoteLine_ = nullptr;
     QPushButton* desktopShortcuts_ = nullptr;
+    ReferenceStyleBox* referenceStyle_ = nullptr;
     KeyAssignmentBoxes keys_;
     PedalPortChoice port_;
     FontFit fit_{*this}; // after the form is set up by keys_

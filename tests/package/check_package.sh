@@ -56,7 +56,7 @@ cleanup() {
     done
     [ -n "$opener_pid" ] && wait "$opener_pid" 2>/dev/null
     if [ -n "$packages_before" ]; then
-        "${apt[@]}" purge horchwerk >>"$work/apt.log" 2>&1 || true
+        "${apt[@]}" purge horchwerk horchwerk-libreoffice >>"$work/apt.log" 2>&1 || true
         # Whatever apt-get brought along goes too.
         new=$(comm -13 <(echo "$packages_before") <(installed_packages))
         if [ -n "$new" ]; then
@@ -166,10 +166,36 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$
 warnings=$(zcat "$share/man/man1/horch.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "the man page has warnings: $warnings"
 
+echo "== the Writer extension's package"
+office="$src/dist/horchwerk-libreoffice_${deb_version}_all.deb"
+[ -f "$office" ] || fail "scripts/package left no $office"
+[ "$(dpkg-deb -f "$office" Package)" = horchwerk-libreoffice ] || fail "office package name"
+[ "$(dpkg-deb -f "$office" Version)" = "$deb_version" ] || fail "office package version"
+[ "$(dpkg-deb -f "$office" Architecture)" = all ] || fail "office package architecture"
+office_depends=$(dpkg-deb -f "$office" Depends)
+for needed in libreoffice-writer python3-uno python3-gi; do
+    [[ $office_depends == *"$needed"* ]] || fail "horchwerk-libreoffice does not depend on $needed"
+done
+[[ $(dpkg-deb -f "$deb" Recommends) == *horchwerk-libreoffice* ]] ||
+    fail "horchwerk does not recommend horchwerk-libreoffice"
+extension=usr/lib/libreoffice/share/extensions/horchwerk
+dpkg-deb --contents "$office" >"$work/office-contents"
+for path in description.xml META-INF/manifest.xml python/horchwerk_office.py Addons.xcu; do
+    grep -q " \./$extension/$path\$" "$work/office-contents" || fail "$extension/$path is not in the package"
+done
+awk '$2 != "root/root" {print "  owner " $2 ": " $6; bad=1} END {exit bad}' "$work/office-contents" ||
+    fail "the office package holds files of another owner"
+
 echo "== install"
 packages_before=$(installed_packages)
-"${apt[@]}" install "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install"
-brought=$(comm -13 <(echo "$packages_before") <(installed_packages) | grep -vx horchwerk || true)
+"${apt[@]}" install "$deb" "$office" >"$work/apt.log" 2>&1 || fail "apt-get install"
+# LibreOffice lists it among the bundled extensions, registered.
+unopkg list --bundled "-env:UserInstallation=file://$work/office-profile" >"$work/unopkg.log" 2>&1 ||
+    fail "unopkg list --bundled: $(cat "$work/unopkg.log")"
+grep -q 'Identifier: de.quellmark.horchwerk' "$work/unopkg.log" ||
+    fail "LibreOffice does not find the bundled extension: $(cat "$work/unopkg.log")"
+! grep -q 'is registered: no' "$work/unopkg.log" || fail "the bundled extension is not registered"
+brought=$(comm -13 <(echo "$packages_before") <(installed_packages) | grep -vx 'horchwerk\|horchwerk-libreoffice' || true)
 [ -z "$brought" ] || echo "apt-get also installed: $brought"
 
 # A private session: no settings of this machine's user are read or written, and no other
@@ -227,7 +253,8 @@ wait "$opener_pid" || true
 opener_pid=
 
 echo "== remove"
-"${apt[@]}" purge horchwerk >>"$work/apt.log" 2>&1 || fail "apt-get purge"
+"${apt[@]}" purge horchwerk horchwerk-libreoffice >>"$work/apt.log" 2>&1 || fail "apt-get purge"
+[ ! -e /$extension ] || fail "/$extension is still there"
 [ ! -e /usr/bin/horch ] || fail "/usr/bin/horch is still there"
 [ ! -e /usr/share/horchwerk ] || fail "/usr/share/horchwerk is still there"
 ! grep -q "$id" /usr/share/applications/mimeinfo.cache || fail "mimeinfo.cache still names $id"

@@ -608,12 +608,19 @@ int main(int argc, char** argv) {
             << w.keyToSoundMedianMs << " max " << w.keyToSoundMaxMs << Qt::endl;
         return 0;
     }
+    // --formats [MINUTES]: only the table of the families, from files of that length.
+    const bool formatsOnly = args.size() > 1 && args[1] == "--formats";
+    bool minutesRead = args.size() <= 1 + formatsOnly;
+    const int minutes = minutesRead ? 60 : args[1 + formatsOnly].toInt(&minutesRead);
+    if (!minutesRead || minutes < 1 || args.size() > 2 + formatsOnly) {
+        out << "usage: horch-bench [--formats] [MINUTES] | --worklist [COUNT] | --pedal FILE |"
+               " --tempo FILE | --clarity FILE | --window FILE"
+            << Qt::endl;
+        return 2;
+    }
     const QString dir =
         qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench");
     QDir().mkpath(dir);
-    // --formats [MINUTES]: only the table of the families, from files of that length.
-    const bool formatsOnly = args.size() > 1 && args[1] == "--formats";
-    const int minutes = args.size() > 1 + formatsOnly ? args[1 + formatsOnly].toInt() : 60;
 
     std::vector<Row> rows;
     QString mp3;

@@ -6,7 +6,6 @@
 #include "platform/SystemVersion.h"
 #include "remote/BusNames.h"
 #include "settings/ClarityText.h"
-#include "settings/ClarityText.h"
 #include "support/AudioFixtures.h"
 
 #include <QCoreApplication>

@@ -307,9 +307,10 @@ private slots:
         const QString path = fixtures::make(dir_, fixtures::standardFixtures()[0], 3.0);
         Rig rig(1.0);
         rig.open(path);
+        // The clock starts before Play, which may already have sent sound when it returns.
         QElapsedTimer clock;
-        rig.player->Play();
         clock.start();
+        rig.player->Play();
         QTest::qWait(500);
         const qint64 position = rig.player->Position();
         const qint64 elapsed = clock.elapsed();

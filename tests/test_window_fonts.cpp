@@ -330,7 +330,8 @@ int probe(int argc, char** argv) {
         settingsCheck.placesAsDesigned(settingsDesign, settingsControls);
         if (main.form().client->size() != TForm1::kCompactClientSize || main.width() != 402)
             faults << QStringLiteral("main window: not at its designed size");
-        if (settings.size() != QSize(559, 245))
+        // The designed groups, and the reference group below them.
+        if (settings.size() != QSize(559, 298))
             faults << QStringLiteral("settings window: not at its designed size");
     }
 

@@ -330,8 +330,8 @@ int probe(int argc, char** argv) {
         settingsCheck.placesAsDesigned(settingsDesign, settingsControls);
         if (main.form().client->size() != TForm1::kCompactClientSize || main.width() != 402)
             faults << QStringLiteral("main window: not at its designed size");
-        // The designed groups, and the reference group below them.
-        if (settings.size() != QSize(559, 298))
+        // The designed groups, and the reference and clarity groups below them.
+        if (settings.size() != QSize(559, 373))
             faults << QStringLiteral("settings window: not at its designed size");
     }
 

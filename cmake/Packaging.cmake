@@ -74,8 +74,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not needed to start: a sound server to hear anything (without one the program says so and
 # plays silently), Qt's own German texts for the buttons of standard dialogs, the sound
 # theme's bell with canberra's way to the sound server (the signal before a typed reference),
-# and horchwerk-libreoffice (scripts/package), which inserts the reference through Writer.
+# horchwerk-libreoffice (scripts/package), which inserts the reference through Writer, and
+# libavfilter for the clarity filters. The program opens libavfilter itself at the first
+# switch-on (without it the filters stay off and it says so), so dpkg-shlibdeps does not see it;
+# the package carries the major version in its name (libavfilter8 on Debian 12, libavfilter10 on
+# 13), the one the program was built against.
+string(REGEX MATCH "^[0-9]+" HORCH_AVFILTER_MAJOR "${AVFILTER_VERSION}")
+if(NOT HORCH_AVFILTER_MAJOR)
+  message(FATAL_ERROR "the version of libavfilter is not known: \"${AVFILTER_VERSION}\"")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "pipewire-pulse | pulseaudio, qt6-translations-l10n, libcanberra-pulse, sound-theme-freedesktop, horchwerk-libreoffice")
+  "pipewire-pulse | pulseaudio, qt6-translations-l10n, libcanberra-pulse, sound-theme-freedesktop, horchwerk-libreoffice, libavfilter${HORCH_AVFILTER_MAJOR}")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

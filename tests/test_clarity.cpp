@@ -4,6 +4,7 @@
 #include "engine/FilterLibrary.h"
 #include "engine/MediaSource.h"
 #include "support/AudioFixtures.h"
+#include "support/ClarityFixtures.h"
 #include "support/TappedPlayer.h"
 
 #include <QProcess>
@@ -17,10 +18,11 @@ using namespace audio;
 
 namespace {
 
-constexpr int kRate = 16000;
-// The voice fixture: four syllables of 0.7 s, each followed by 0.5 s of pause.
-constexpr double kSpeechFrom = 1.3, kSpeechSeconds = 0.5;
-constexpr double kPauseFrom = 2.05, kPauseSeconds = 0.3;
+constexpr int kRate = fixtures::kClarityRate;
+using fixtures::kPauseFrom;
+using fixtures::kPauseSeconds;
+using fixtures::kSpeechFrom;
+using fixtures::kSpeechSeconds;
 // Bit for bit but for the last float rounding of a recursive filter's state.
 constexpr double kSameSound = -90;
 
@@ -36,79 +38,6 @@ ClaritySettings only(bool speechLevel, bool noise, bool lowCut,
 
 ClaritySettings allOn() {
     return only(true, true, true, ClarityChannel::Left);
-}
-
-bool sox(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("sox"), arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-// The fixtures, made by sox: a soft voice (about -38 LUFS) of syllables and pauses, pink and
-// brown noise, a 50 Hz hum, and mixes of them; `stereo` has the voice on the left only.
-QString makeFixture(const QTemporaryDir& dir, const QString& name) {
-    const QString path = dir.filePath(name + ".wav");
-    // The plain sounds are fixtures of their own and the parts of the mixes.
-    if (QFile::exists(path))
-        return path;
-    const QString rate = QString::number(kRate);
-    auto noise = [&](const QString& file, const QStringList& kind, const QString& volume) {
-        return sox(QStringList{"-n", "-r", rate, "-c", "1", dir.filePath(file), "synth", "4.8"} +
-                   kind + QStringList{"vol", volume});
-    };
-    auto mix = [&](const QString& other) {
-        return makeFixture(dir, "voice").size() > 0 &&
-               sox({"-m", "-v", "1", dir.filePath("voice.wav"), "-v", "1", dir.filePath(other),
-                    path});
-    };
-    bool made = false;
-    if (name == "voice")
-        made = sox({"-n",       "-r",     rate,      "-c",     "1",    path,   "synth", "0.7",
-                    "sawtooth", "140",    "synth",   "0.7",    "sine", "amod", "4",     "60",
-                    "vol",      "0.0375", "lowpass", "2500",   "fade", "0.05", "0.7",   "0.05",
-                    "pad",      "0",      "0.5",     "repeat", "3"});
-    else if (name == "pinkVoice")
-        made = noise("pink.wav", {"pinknoise"}, "0.006") && mix("pink.wav");
-    else if (name == "brownVoice")
-        made = noise("brown.wav", {"brownnoise"}, "0.004") && mix("brown.wav");
-    else if (name == "hum")
-        made = noise("hum.wav", {"sine", "50"}, "0.1");
-    else if (name == "stereo")
-        made = makeFixture(dir, "voice").size() > 0 && noise("pink.wav", {"pinknoise"}, "0.006") &&
-               sox({"-M", dir.filePath("voice.wav"), dir.filePath("pink.wav"), path});
-    return made ? path : QString();
-}
-
-// RMS of one channel over a stretch, in dB relative to full scale.
-double rmsDb(const std::vector<float>& stereo, double from, double seconds, int channel = 0) {
-    const qint64 first = qint64(from * kRate), count = qint64(seconds * kRate);
-    double sum = 0;
-    for (qint64 k = first; k < first + count; ++k)
-        sum += double(stereo[size_t(k) * 2 + channel]) * stereo[size_t(k) * 2 + channel];
-    return 10 * std::log10(sum / double(count) + 1e-30);
-}
-
-// Integrated loudness of the left channel by ffmpeg's EBU R 128 meter, in LUFS: the voice is one
-// channel sounded on both, and measured as the one channel it is.
-double loudness(const QTemporaryDir& dir, const std::vector<float>& stereo, int rate) {
-    QFile raw(dir.filePath("measured.f32"));
-    if (!raw.open(QIODevice::WriteOnly))
-        return 0;
-    raw.write(reinterpret_cast<const char*>(stereo.data()), qint64(stereo.size() * sizeof(float)));
-    raw.close();
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"),
-                  {"-hide_banner", "-nostats", "-f", "f32le", "-ar", QString::number(rate), "-ac",
-                   "2", "-i", raw.fileName(), "-af", "pan=mono|c0=c0,ebur128", "-f", "null", "-"});
-    process.waitForFinished(60000);
-    const QString out = QString::fromUtf8(process.readAllStandardError());
-    const auto matches =
-        QRegularExpression(QStringLiteral("I:\\s+(-?[0-9.]+) LUFS")).globalMatch(out);
-    double last = 0;
-    for (auto it = matches; it.hasNext();)
-        last = it.next().captured(1).toDouble();
-    return last;
 }
 
 // The whole file decoded from its start, stereo, as the player's sources hand it out.
@@ -198,17 +127,17 @@ private slots:
     void levelsOfSoftNoisyDictation() {
         QFETCH(QString, fixture);
         QFETCH(bool, lowCut);
-        const QString path = makeFixture(dir_, fixture);
+        const QString path = fixtures::makeClarityFixture(dir_, fixture);
         QVERIFY(!path.isEmpty());
         const std::vector<float> plain = playThrough(path, only(false, false, lowCut));
         const std::vector<float> cleaned = playThrough(path, only(false, true, lowCut));
         const std::vector<float> all = playThrough(path, only(true, true, true));
-        const double pauseDrop =
-            rmsDb(plain, kPauseFrom, kPauseSeconds) - rmsDb(cleaned, kPauseFrom, kPauseSeconds);
-        const double speechMove =
-            rmsDb(cleaned, kSpeechFrom, kSpeechSeconds) - rmsDb(plain, kSpeechFrom, kSpeechSeconds);
-        const double before = loudness(dir_, playThrough(path, {}), kRate);
-        const double after = loudness(dir_, all, kRate);
+        const double pauseDrop = fixtures::rmsDb(plain, kRate, kPauseFrom, kPauseSeconds) -
+                                 fixtures::rmsDb(cleaned, kRate, kPauseFrom, kPauseSeconds);
+        const double speechMove = fixtures::rmsDb(cleaned, kRate, kSpeechFrom, kSpeechSeconds) -
+                                  fixtures::rmsDb(plain, kRate, kSpeechFrom, kSpeechSeconds);
+        const double before = fixtures::loudness(dir_, playThrough(path, {}), kRate);
+        const double after = fixtures::loudness(dir_, all, kRate);
         qInfo("%s: pauses %.1f dB lower, speech moved %.2f dB, %.1f LUFS -> %.1f LUFS",
               qPrintable(fixture), pauseDrop, speechMove, before, after);
         QVERIFY(pauseDrop >= 12);
@@ -216,14 +145,16 @@ private slots:
         QVERIFY(std::fabs(before + 38) <= 2);
         QVERIFY(std::fabs(after + 20) <= 3);
         // The pauses are not pumped up by the speech level.
-        QVERIFY(rmsDb(all, kPauseFrom, kPauseSeconds) <= rmsDb(plain, kPauseFrom, kPauseSeconds));
+        QVERIFY(fixtures::rmsDb(all, kRate, kPauseFrom, kPauseSeconds) <=
+                fixtures::rmsDb(plain, kRate, kPauseFrom, kPauseSeconds));
     }
 
     void lowCutRemovesHum() {
-        const QString path = makeFixture(dir_, "hum");
+        const QString path = fixtures::makeClarityFixture(dir_, "hum");
         QVERIFY(!path.isEmpty());
-        const double drop = rmsDb(playThrough(path, {}), 1, 3) -
-                            rmsDb(playThrough(path, only(false, false, true)), 1, 3);
+        const double drop =
+            fixtures::rmsDb(playThrough(path, {}), kRate, 1, 3) -
+            fixtures::rmsDb(playThrough(path, only(false, false, true)), kRate, 1, 3);
         qInfo("50 Hz hum %.1f dB lower", drop);
         QVERIFY(drop >= 20);
     }
@@ -235,7 +166,7 @@ private slots:
     }
     void channelChoiceSoundsOneSideOnBoth() {
         QFETCH(int, channel);
-        const QString path = makeFixture(dir_, "stereo");
+        const QString path = fixtures::makeClarityFixture(dir_, "stereo");
         QVERIFY(!path.isEmpty());
         const std::vector<float> plain = playThrough(path, {});
         const std::vector<float> chosen =
@@ -284,7 +215,7 @@ private slots:
 
     // A hundred pauses with every filter on lose and repeat nothing.
     void pausesLoseNothingWithAllOn() {
-        const QString path = makeFixture(dir_, "pinkVoice");
+        const QString path = fixtures::makeClarityFixture(dir_, "pinkVoice");
         const std::vector<float> reference = filteredWhole(path, allOn());
         TappedPlayer player;
         player.setClarity(allOn());
@@ -317,7 +248,7 @@ private slots:
     void switchingWhilePlaying() {
         QFETCH(ClaritySettings, before);
         QFETCH(ClaritySettings, after);
-        const QString path = makeFixture(dir_, "stereo");
+        const QString path = fixtures::makeClarityFixture(dir_, "stereo");
         const std::vector<float> oldRun = filteredWhole(path, before);
         const std::vector<float> newRun = filteredWhole(path, after);
         TappedPlayer player;

@@ -98,6 +98,26 @@ private slots:
         QCOMPARE(rig.z.letzteMarken, before);
         QCOMPARE(rig.saves, 0);
         QVERIFY(rig.player.calls.isEmpty());
+        rig.markers->setKanal(audio::ClarityChannel::Left);
+        QVERIFY(rig.z.kanaele.isEmpty());
+        QCOMPARE(rig.markers->kanal(), std::nullopt);
+        QCOMPARE(rig.saves, 0);
+    }
+
+    // Each file keeps the channel chosen for it, saved at once; a file without one has none.
+    void channelIsKeptForEachFile() {
+        Rig rig;
+        rig.openFile("/d/a.mp3");
+        QCOMPARE(rig.markers->kanal(), std::nullopt);
+        rig.markers->setKanal(audio::ClarityChannel::Right);
+        QCOMPARE(rig.saves, 1);
+        rig.openFile("/d/b.mp3");
+        QCOMPARE(rig.markers->kanal(), std::nullopt);
+        rig.markers->setKanal(audio::ClarityChannel::Both);
+        rig.openFile("/d/a.mp3");
+        QCOMPARE(rig.markers->kanal(), audio::ClarityChannel::Right);
+        rig.openFile("/d/b.mp3");
+        QCOMPARE(rig.markers->kanal(), audio::ClarityChannel::Both);
     }
 };
 

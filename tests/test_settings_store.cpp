@@ -42,11 +42,14 @@ struct Loaded {
         const Zustand& z = zustand;
         QStringList result;
         for (int i = 0; i < Zustand::kLetzteAnzahl; ++i)
-            result << QStringLiteral("entry %1=%2 @%3 +%4")
+            result << QStringLiteral("entry %1=%2 @%3 +%4 %5")
                           .arg(i + 1)
                           .arg(z.letzteDateien[i])
                           .arg(z.letzteMarken[i])
-                          .arg(z.versaetze.value(z.letzteDateien[i]));
+                          .arg(z.versaetze.value(z.letzteDateien[i]))
+                          .arg(z.kanaele.contains(z.letzteDateien[i])
+                                   ? clarity::channelWord(z.kanaele.value(z.letzteDateien[i]))
+                                   : QStringLiteral("-"));
         result << QStringLiteral("Ruecksprung=%1").arg(z.Ruecksprung)
                << QStringLiteral("HotKeys=%1 %2 %3 %4")
                       .arg(z.HotKeyRueck, z.HotKeyPlay, z.HotKeyStop, z.HotKeyIndex)
@@ -170,6 +173,9 @@ void fillWithoutDefaults(Zustand& z, WindowStandIn& window, int variant) {
         z.letzteDateien[i] = QStringLiteral("/diktate/%1/Brief %2.mp3").arg(variant).arg(i + 1);
         z.letzteMarken[i] = 100 * variant + i + 1;
         z.versaetze.insert(z.letzteDateien[i], 3600 * variant + i + 7);
+        // Some files have no channel of their own, as every file of an older program.
+        if (const int channel = (i + variant) % 4; channel > 0)
+            z.kanaele.insert(z.letzteDateien[i], audio::ClarityChannel(channel - 1));
     }
     z.Verweisformat = 1 + variant % 3;
     z.Ruecksprung = 10 + variant;
@@ -593,6 +599,12 @@ private slots:
             [](Loaded& l) { l.zustand.letzteMarken[0] = 0; });
         row("offset below 0", "letzte bearbeitete Datei 3v", "-3", true,
             [](Loaded& l) { l.zustand.versaetze.remove(l.zustand.letzteDateien[2]); });
+        row("file's channel unknown", "letzte bearbeitete Datei 3k", "middle", true,
+            [](Loaded& l) { l.zustand.kanaele.remove(l.zustand.letzteDateien[2]); });
+        row("file's channel left empty", "letzte bearbeitete Datei 3k", "", false,
+            [](Loaded& l) { l.zustand.kanaele.remove(l.zustand.letzteDateien[2]); });
+        row("file's channel absent", "letzte bearbeitete Datei 3k", QVariant(), false,
+            [](Loaded& l) { l.zustand.kanaele.remove(l.zustand.letzteDateien[2]); });
         row("reference format past the last", "Verweisformat", "4", true,
             [](Loaded& l) { l.zustand.Verweisformat = 0; });
         row("reference format below 0", "Verweisformat", "-1", true,

@@ -11,12 +11,16 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeSerialLines.h"
 #include "support/FormRig.h"
+#include "ui/ClarityMenu.h"
 #include "ui/SettingsWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -88,6 +92,7 @@ struct Rig {
     QString keyNote; // what the key group adds on Wayland
     bool offersDesktopShortcuts = false;
     Markers* markers = nullptr;
+    ClarityMenu* clarity = nullptr;
     int desktopShortcutsAdded = 0;
     int languagesChosen = 0;
     TForm2& create() {
@@ -106,7 +111,7 @@ struct Rig {
                     texte.Texte_laden(z.sprache);
                     window->applyTexts();
                 },
-                markers},
+                markers, clarity},
             &main.w.window);
         return *window;
     }
@@ -235,6 +240,102 @@ private slots:
         rig.activateAgain();
         QVERIFY(!offset->isEnabled());
         QCOMPARE(offset->value(), 0);
+    }
+
+    // The clarity group and the Edit menu are one choice: a click in either shows in both and
+    // reaches the player and the stored settings; a file's own channel is shown but not stored.
+    void clarityGroupAndMenuShowOneChoice() {
+        Rig rig;
+        QMenu menu;
+        ClarityMenu clarity(
+            rig.main.player, rig.z.Klang,
+            [&rig](audio::ClaritySettings settings) { rig.choices.setKlang(settings); }, menu);
+        clarity.applyTexts(rig.texte);
+        QList<audio::ClarityChannel> chosenChannels;
+        clarity.setChannelHandler(
+            [&](audio::ClarityChannel channel) { chosenChannels << channel; });
+        QStringList problems;
+        clarity.setProblemHandler([&](const QString& why) { problems << why; });
+        rig.clarity = &clarity;
+        TForm2& w = rig.create();
+        rig.activate();
+        auto* group = w.findChild<QGroupBox*>(QStringLiteral("clarity"));
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral(" Klang: "));
+        QVERIFY(w.rect().contains(group->geometry()));
+        QVERIFY(!group->geometry().intersects(
+            w.findChild<QWidget*>(QStringLiteral("referenceStyle"))->geometry()));
+        auto box = [&](const char* name) { return w.findChild<QCheckBox*>(QLatin1String(name)); };
+        auto* channel = w.findChild<QComboBox*>(QStringLiteral("clarityChannel"));
+        QVERIFY(box("clarityAll") && box("claritySpeechLevel") && box("clarityNoise") &&
+                box("clarityLowCut") && channel);
+        QCOMPARE(box("clarityNoise")->text(), QStringLiteral("Rauschminderung"));
+        auto entry = [&](const QString& text) {
+            for (QAction* action : menu.actions())
+                if (action->text() == text)
+                    return action;
+            return static_cast<QAction*>(nullptr);
+        };
+        // What the four boxes and the channel show, and what the menu's entries show.
+        auto shown = [&] {
+            return QStringList{box("clarityAll")->isChecked() ? "all" : "-",
+                               box("claritySpeechLevel")->isChecked() ? "speech" : "-",
+                               box("clarityNoise")->isChecked() ? "noise" : "-",
+                               box("clarityLowCut")->isChecked() ? "lowcut" : "-",
+                               channel->currentText()}
+                .join(u' ');
+        };
+        auto inMenu = [&] {
+            return QStringList{entry("&Alles an")->isChecked() ? "all" : "-",
+                               entry("&Sprachpegel")->isChecked() ? "speech" : "-",
+                               entry("&Rauschminderung")->isChecked() ? "noise" : "-",
+                               entry("&Tiefensperre")->isChecked() ? "lowcut" : "-",
+                               QString(entry("&Beide Kanäle")->isChecked() ? "Beide Kanäle"
+                                       : entry("Nur &links")->isChecked()  ? "Nur links"
+                                                                           : "Nur rechts")}
+                .join(u' ');
+        };
+        QCOMPARE(shown(), QStringLiteral("- - - - Beide Kanäle"));
+
+        box("clarityNoise")->click();
+        QCOMPARE(shown(), QStringLiteral("- - noise - Beide Kanäle"));
+        QCOMPARE(inMenu(), shown());
+        QVERIFY(rig.main.player.filters.noise && rig.z.Klang.noise);
+
+        Rig::pick(channel, QStringLiteral("Nur links"));
+        QCOMPARE(inMenu(), QStringLiteral("- - noise - Nur links"));
+        QCOMPARE(rig.z.Klang.channel, audio::ClarityChannel::Left);
+        QCOMPARE(chosenChannels, QList{audio::ClarityChannel::Left});
+
+        entry("&Alles an")->trigger();
+        QCOMPARE(shown(), QStringLiteral("all speech noise lowcut Nur links"));
+        entry("&Tiefensperre")->trigger();
+        QCOMPARE(shown(), QStringLiteral("- speech noise - Nur links"));
+        QCOMPARE(rig.z.Klang, rig.main.player.filters);
+
+        // A file with a channel of its own: heard and shown, while the typist's stays stored.
+        clarity.useFileChannel(audio::ClarityChannel::Right);
+        QCOMPARE(shown(), QStringLiteral("- speech noise - Nur rechts"));
+        QCOMPARE(inMenu(), shown());
+        box("clarityLowCut")->click();
+        QCOMPARE(rig.main.player.filters.channel, audio::ClarityChannel::Right);
+        QCOMPARE(rig.z.Klang.channel, audio::ClarityChannel::Left);
+        QVERIFY(rig.z.Klang.lowCut);
+        QCOMPARE(chosenChannels.size(), 1);
+        clarity.useFileChannel(std::nullopt);
+        QCOMPARE(shown(), QStringLiteral("all speech noise lowcut Nur links"));
+
+        box("clarityAll")->click();
+        QCOMPARE(shown(), QStringLiteral("- - - - Beide Kanäle"));
+        QCOMPARE(inMenu(), shown());
+        QCOMPARE(rig.z.Klang, audio::ClaritySettings{});
+
+        // Without the filters' library everything stays off, and the reason is told.
+        rig.main.player.filtersMissing = true;
+        box("claritySpeechLevel")->click();
+        QCOMPARE(shown(), QStringLiteral("- - - - Beide Kanäle"));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(!rig.z.Klang.speechLevel);
     }
 
     void rewindStep_data() {

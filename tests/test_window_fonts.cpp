@@ -233,6 +233,36 @@ void checkCaptions(WindowCheck& check, const QList<QWidget*>& controls, const QR
     }
 }
 
+// The groups placed below "ok" by their own code: inside the window and apart, each control
+// inside its group and apart from the others.
+void checkGroupsBelow(WindowCheck& check, QWidget& settings) {
+    QList<QGroupBox*> groups;
+    for (const char* name : {"referenceStyle", "clarity"}) {
+        auto* group = settings.findChild<QGroupBox*>(QLatin1String(name));
+        if (!group) {
+            check.fault(settings, QStringLiteral("no group %1").arg(QLatin1String(name)));
+            continue;
+        }
+        if (!settings.rect().contains(group->geometry()))
+            check.fault(*group, QStringLiteral("outside the window"));
+        const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls) {
+            if (!control->isVisibleTo(group))
+                continue;
+            if (!group->rect().contains(control->geometry()))
+                check.fault(*control, QStringLiteral("outside its group"));
+            for (QWidget* other : controls)
+                if (other != control && other->isVisibleTo(group) &&
+                    control->geometry().intersects(other->geometry()))
+                    check.fault(*control, QStringLiteral("overlaps %1").arg(other->objectName()));
+        }
+        for (QGroupBox* earlier : groups)
+            if (earlier->geometry().intersects(group->geometry()))
+                check.fault(*group, QStringLiteral("overlaps %1").arg(earlier->objectName()));
+        groups << group;
+    }
+}
+
 int probe(int argc, char** argv) {
     QApplication app(argc, argv);
     const ProbeOrder order;
@@ -290,6 +320,7 @@ int probe(int argc, char** argv) {
     WindowCheck settingsCheck(QStringLiteral("settings window"), faults);
     checkCaptions(settingsCheck, settingsControls, settings.rect());
     settingsCheck.arrangementKept(settingsDesign, settingsControls);
+    checkGroupsBelow(settingsCheck, settings);
     settingsCheck.viewHoldsItsControls(settingsDesign, settingsControls, QRect(0, 0, 559, 245),
                                        settings.rect());
 
@@ -299,8 +330,8 @@ int probe(int argc, char** argv) {
         settingsCheck.placesAsDesigned(settingsDesign, settingsControls);
         if (main.form().client->size() != TForm1::kCompactClientSize || main.width() != 402)
             faults << QStringLiteral("main window: not at its designed size");
-        // The designed groups, and the reference group below them.
-        if (settings.size() != QSize(559, 298))
+        // The designed groups, and the reference and clarity groups below them.
+        if (settings.size() != QSize(559, 373))
             faults << QStringLiteral("settings window: not at its designed size");
     }
 

@@ -196,6 +196,10 @@ QString Horchwerk::outputNotice() const {
 
 void Horchwerk::connectWindow() {
     TForm1* w = window_.get();
+    // The channel heard is remembered with the open file's marker and comes back with the file.
+    w->clarityMenu().setChannelHandler(
+        [this](audio::ClarityChannel channel) { markers_.setKanal(channel); });
+    admission_.opened = [this] { window_->clarityMenu().useFileChannel(markers_.kanal()); };
     QObject::connect(w, &TForm1::tick, w, [this] {
         pauseStepBack_.watch([this] { transport_.Timer1Timer(); });
         admission_.nutzbaresEndePruefen();
@@ -272,7 +276,7 @@ void Horchwerk::connectRemote() {
         const auto level = quint16(qRound(volume * std::numeric_limits<quint16>::max()));
         Lautstaerke_setzen(*services_.player, level, level);
     };
-    remote_.clarity = [this] { return z_.Klang; };
+    remote_.clarity = [this] { return window_->clarityMenu().clarity(); };
     remote_.setClarity = [this](audio::ClaritySettings settings) {
         window_->clarityMenu().setClarity(settings);
     };

@@ -97,6 +97,8 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
     markeAnwenden();
     recent_.Files_ordnen();
     endTold_ = false;
+    if (result && opened)
+        opened();
     if (result)
         nutzbaresEndePruefen();
     return result;

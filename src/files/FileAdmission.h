@@ -29,6 +29,8 @@ public:
     // Asked before any file is opened, whatever the way in; false leaves the open file as it
     // was. The worklist claims a listed dictation here.
     std::function<bool(const QString& path)> mayOpen;
+    // Runs after a file was opened and put at its marker, whatever the way in.
+    std::function<void()> opened;
 
     // The open-file dialog; a cancelled dialog leaves everything as it was.
     void Datei_laden();

@@ -59,6 +59,23 @@ void Markers::setVersatz(int seconds) {
     inispeichern_();
 }
 
+std::optional<audio::ClarityChannel> Markers::kanal() const {
+    const int entry = currentEntry();
+    const auto found =
+        entry < 0 ? z_.kanaele.cend() : z_.kanaele.find(z_.letzteDateien[size_t(entry)]);
+    if (found == z_.kanaele.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void Markers::setKanal(audio::ClarityChannel channel) {
+    const int entry = currentEntry();
+    if (entry < 0)
+        return;
+    z_.kanaele.insert(z_.letzteDateien[size_t(entry)], channel);
+    inispeichern_();
+}
+
 void Markers::Markierunglschen1Click() {
     const int entry = currentEntry();
     if (entry < 0)

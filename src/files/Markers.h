@@ -1,8 +1,11 @@
 // The marker commands of the Edit menu: set, jump to and clear the current file's marker second;
-// and the file's reference offset, which is kept beside its marker.
+// and the file's reference offset and channel, which are kept beside its marker.
 #pragma once
 
+#include "engine/ClaritySettings.h"
+
 #include <functional>
+#include <optional>
 
 struct Zustand;
 class PositionDisplay;
@@ -27,6 +30,10 @@ public:
     int versatz() const;
     // Kept with the file's marker and saved at once; nothing while no file is open.
     void setVersatz(int seconds);
+    // The channel heard in the open file, when one was chosen for it.
+    std::optional<audio::ClarityChannel> kanal() const;
+    // Kept with the file's marker and saved at once; nothing while no file is open.
+    void setKanal(audio::ClarityChannel channel);
 
 private:
     // The recent entry of the open file, or -1 (also while no file is open: the empty path

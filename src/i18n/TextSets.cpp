@@ -447,6 +447,8 @@ constexpr Row kRows[] = {
     {&Texte::txt_Verweis_Versatz,
      {"Versatz dieser Datei:", "Décalage de ce fichier:", "Scostamento di questo file:",
       "Offset of this file:"}},
+    {&Texte::txt_Gruppe_Klang, {" Klang: ", " Son : ", " Suono: ", " Clarity: "}},
+    {&Texte::txt_Klang_Kanal, {"Kanal:", "Canal :", "Canale:", "Channel:"}},
 };
 
 } // namespace

@@ -184,6 +184,8 @@ public:
     QString txt_Status_kein_Soundserver;      // the status while no sound server answers
     QString txt_Gruppe_Verweis;               // the reference format and the file's offset
     QString txt_Verweis_Versatz;              // the offset field's caption
+    QString txt_Gruppe_Klang;                 // the settings window's clarity filters
+    QString txt_Klang_Kanal;                  // the channel box's caption there
 
 private:
     void setAddresses();

@@ -59,6 +59,10 @@ QString offsetName(int index) {
     return pathName(index) + QLatin1Char('v');
 }
 
+QString channelName(int index) {
+    return pathName(index) + QLatin1Char('k');
+}
+
 QString portName(int number) {
     return QStringLiteral("COM%1").arg(number);
 }
@@ -101,6 +105,7 @@ SettingsLoadReport SettingsStore::iniladen() {
     z_.letzteDateien.fill(QString());
     z_.letzteMarken.fill(0);
     z_.versaetze.clear();
+    z_.kanaele.clear();
     z_.wiederladen = z_.markeladen = z_.markespeichern = true;
 
     SettingsLoadReport report;
@@ -120,6 +125,12 @@ SettingsLoadReport SettingsStore::iniladen() {
                 z_.letzteMarken[i] = read.integerAtLeast(markerName(i), 0).value_or(0);
                 if (const std::optional<int> offset = read.integerAtLeast(offsetName(i), 0))
                     z_.versaetze.insert(*path, *offset);
+                // Empty, or absent as in an older program's file: no channel of its own.
+                if (const std::optional<QString> word = read.text(channelName(i));
+                    word && !word->isEmpty())
+                    if (const std::optional<int> channel =
+                            read.oneOf(channelName(i), channelWords()))
+                        z_.kanaele.insert(*path, audio::ClarityChannel(*channel));
             }
         }
         // Brought into the range the settings window offers: a step outside it would jump
@@ -208,6 +219,11 @@ bool SettingsStore::inispeichern() {
         values.append({pathName(i), z_.letzteDateien[i]});
         values.append({markerName(i), QString::number(z_.letzteMarken[i])});
         values.append({offsetName(i), QString::number(z_.versaetze.value(z_.letzteDateien[i]))});
+        // Written empty for a file without a channel of its own, so that what an earlier file
+        // of this entry had does not stay.
+        const auto channel = z_.kanaele.constFind(z_.letzteDateien[i]);
+        values.append({channelName(i),
+                       channel == z_.kanaele.cend() ? QString() : clarity::channelWord(*channel)});
     }
     values.append({
         {kWiederladen, flagText(z_.wiederladen)},

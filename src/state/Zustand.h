@@ -37,7 +37,8 @@ struct Zustand {
     QString aktuellesFile;
     std::array<int, kLetzteAnzahl> letzteMarken{}; // whole seconds
     QMap<QString, int>
-        versaetze;         // seconds added to each reference, by file path; kept with its marker
+        versaetze; // seconds added to each reference, by file path; kept with its marker
+    QMap<QString, audio::ClarityChannel> kanaele; // the channel chosen for a file, by its path
     int Verweisformat = 0; // reference::Format of the typed and inserted references
     bool portoffen = false;
     QString abgelegteDatei;

@@ -20,16 +20,14 @@ ClarityMenu::ClarityMenu(audio::Player& player, const audio::ClaritySettings& st
         if (i >= Both)
             channels->addAction(entry);
         entries_[size_t(i)] = entry;
-        connections_.push_back(QObject::connect(entry, &QAction::triggered, [this, i](bool on) {
-            setClarity(chosenBy(Entry(i), on));
-        }));
+        connect(entry, &QAction::triggered, this,
+                [this, i](bool on) { setClarity(chosenBy(Entry(i), on)); });
     }
     restore();
 }
 
-ClarityMenu::~ClarityMenu() {
-    for (const QMetaObject::Connection& connection : connections_)
-        QObject::disconnect(connection);
+audio::ClaritySettings ClarityMenu::clarity() const {
+    return player_.clarity();
 }
 
 audio::ClaritySettings ClarityMenu::chosenBy(Entry entry, bool checked) const {
@@ -60,20 +58,47 @@ audio::ClaritySettings ClarityMenu::chosenBy(Entry entry, bool checked) const {
     return settings;
 }
 
-void ClarityMenu::setClarity(audio::ClaritySettings settings) {
+bool ClarityMenu::apply(audio::ClaritySettings settings) {
     QString why;
-    if (!player_.setClarity(settings, &why)) {
-        if (problem_)
-            problem_(why);
-        else
-            qWarning("The clarity filters cannot be had: %s", qPrintable(why));
-    }
-    store_(player_.clarity());
+    if (player_.setClarity(settings, &why))
+        return true;
+    if (problem_)
+        problem_(why);
+    else
+        qWarning("The clarity filters cannot be had: %s", qPrintable(why));
+    return false;
+}
+
+void ClarityMenu::setClarity(audio::ClaritySettings settings) {
+    const audio::ClarityChannel heard = player_.clarity().channel;
+    const bool applied = apply(settings);
+    audio::ClaritySettings kept = player_.clarity();
+    const bool channelChosen = applied && kept.channel != heard;
+    // A channel the open file brought along stays the file's; the stored one changes only when
+    // the typist picks a channel.
+    if (applied && !channelChosen)
+        kept.channel = stored_.channel;
+    store_(kept);
+    if (channelChosen && channelChosen_)
+        channelChosen_(player_.clarity().channel);
     showChecks();
+    emit changed();
 }
 
 void ClarityMenu::restore() {
-    setClarity(stored_);
+    apply(stored_);
+    store_(player_.clarity());
+    showChecks();
+    emit changed();
+}
+
+void ClarityMenu::useFileChannel(std::optional<audio::ClarityChannel> remembered) {
+    audio::ClaritySettings settings = player_.clarity();
+    settings.channel = remembered.value_or(stored_.channel);
+    if (settings != player_.clarity())
+        apply(settings);
+    showChecks();
+    emit changed();
 }
 
 void ClarityMenu::showChecks() {

@@ -112,7 +112,7 @@ void TForm1::createSettingsWindow() {
                             links_.Statusbar_aktualisieren, links_.Hotkey_initialisieren,
                             links_.usbPedalSearch, nullptr, links_.keyNote,
                             links_.addDesktopShortcuts, [this] { Beschriftungen(); },
-                            links_.markers},
+                            links_.markers, clarityMenu_.get()},
         this);
     connect(ui_.Einstellungen1, &QAction::triggered, this,
             [this] { Form2->showBesideMainWindow(); });

@@ -8,6 +8,7 @@
 #include "platform/Shell.h"
 #include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
+#include "ui/ClarityBox.h"
 #include "ui/PedalPicture.h"
 #include "ui/QtDialogs.h"
 #include "ui/ReferenceStyleBox.h"
@@ -80,6 +81,8 @@ TForm2::TForm2(SettingsWindowLinks links, QWidget* mainWindow)
     desktopShortcuts_->setObjectName(QStringLiteral("desktopShortcuts"));
     desktopShortcuts_->hide();
     referenceStyle_ = new ReferenceStyleBox(links.choices, links.markers, links.texte, this);
+    if (links.clarity)
+        clarity_ = new ClarityBox(*links.clarity, links.texte, this);
     connect(desktopShortcuts_, &QPushButton::clicked, this, [this] { addDesktopShortcuts_(); });
     connectControls();
     FormCreate();
@@ -187,6 +190,8 @@ void TForm2::applyTexts() {
     applySettingsWindowTexts(texte_, *this, ui_);
     fillLanguageChoice();
     referenceStyle_->applyTexts();
+    if (clarity_)
+        clarity_->applyTexts();
     ui_.km->hide();
     fitToCaptions();
 }
@@ -227,7 +232,8 @@ void TForm2::fitToCaptions() {
 
 int TForm2::placeReferenceStyle() {
     const QRect ok = ui_.Button1->geometry();
-    return referenceStyle_->placeBelow(ok.bottom() + kGap, ok.right() + 1 - kGap);
+    const int bottom = referenceStyle_->placeBelow(ok.bottom() + kGap, ok.right() + 1 - kGap);
+    return clarity_ ? clarity_->placeBelow(bottom + kGap / 2, ok.right() + 1 - kGap) : bottom;
 }
 
 void TForm2::ScrollBar1Change() {

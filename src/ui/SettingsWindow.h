@@ -20,6 +20,8 @@ class PedalDevice;
 class Shell;
 class Markers;
 class ReferenceStyleBox;
+class ClarityMenu;
+class ClarityBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -47,7 +49,8 @@ struct SettingsWindowLinks {
     std::function<void()> addDesktopShortcuts = {};
     // Runs after a language was chosen, so that every window takes its texts at once.
     std::function<void()> languageChosen = {};
-    Markers* markers = nullptr; // the open file's reference offset; none: the field stays off
+    Markers* markers = nullptr;     // the open file's reference offset; none: the field stays off
+    ClarityMenu* clarity = nullptr; // the clarity filters; none: no clarity group
 };
 
 class TForm2 : public QWidget {
@@ -85,7 +88,7 @@ private:
     void fitToCaptions();
     void fillLanguageChoice();
     void languageChoiceChanged(int index);
-    // Below "ok", across the window; gives the bottom edge.
+    // Below "ok", across the window, with the clarity group below it; gives the bottom edge.
     int placeReferenceStyle();
 
     Ui::TForm2 ui_;
@@ -101,6 +104,7 @@ private:
     QLabel* keyNoteLine_ = nullptr;
     QPushButton* desktopShortcuts_ = nullptr;
     ReferenceStyleBox* referenceStyle_ = nullptr;
+    ClarityBox* clarity_ = nullptr;
     KeyAssignmentBoxes keys_;
     PedalPortChoice port_;
     FontFit fit_{*this}; // after the form is set up by keys_

@@ -178,6 +178,13 @@ for needed in libreoffice-writer python3-uno python3-gi; do
 done
 [[ $(dpkg-deb -f "$deb" Recommends) == *horchwerk-libreoffice* ]] ||
     fail "horchwerk does not recommend horchwerk-libreoffice"
+# The clarity filters' library is opened at run time, so only the recommendation brings it along:
+# the libavfilter package installed where the program was built (libavfilter8 on Debian 12,
+# libavfilter10 on 13).
+avfilter=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'libavfilter[0-9]*' | awk '$1 == "ii" {print $2}')
+[ -n "$avfilter" ] || fail "no libavfilter package is installed here"
+[[ " $(dpkg-deb -f "$deb" Recommends | tr -d ',') " == *" $avfilter "* ]] ||
+    fail "horchwerk does not recommend $avfilter, which holds the clarity filters"
 extension=usr/lib/libreoffice/share/extensions/horchwerk
 dpkg-deb --contents "$office" >"$work/office-contents"
 for path in description.xml META-INF/manifest.xml python/horchwerk_office.py Addons.xcu; do

@@ -19,8 +19,10 @@ public:
     bool open = false;
     bool playing = false;
     audio::OutputVolume outputVolume;
-    int tempoPercent = 100;  // set without an entry in `calls`
-    bool serverLost = false; // Play() then leaves it paused
+    int tempoPercent = 100;         // set without an entry in `calls`
+    audio::ClaritySettings filters; // set without an entry in `calls`
+    bool filtersMissing = false;    // setClarity() fails as without the filters' library
+    bool serverLost = false;        // Play() then leaves it paused
     std::function<void()> lostHandler;
 
     void setFileName(const QString& path) override {
@@ -68,6 +70,18 @@ public:
     int tempo() const override { return tempoPercent; }
     void setTempo(int percent) override {
         tempoPercent = std::clamp(percent, audio::kMinTempo, audio::kMaxTempo);
+    }
+
+    audio::ClaritySettings clarity() const override { return filters; }
+    bool setClarity(audio::ClaritySettings settings, QString* why = nullptr) override {
+        if (filtersMissing && settings.anyOn()) {
+            filters = {};
+            if (why)
+                *why = QStringLiteral("no filters");
+            return false;
+        }
+        filters = settings;
+        return true;
     }
 
     bool soundServerLost() const override { return serverLost; }

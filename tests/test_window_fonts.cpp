@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +26,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstdio>
 
 // Each font and scale needs a process of its own: fontconfig, the font resolution and the scale
@@ -199,6 +202,20 @@ QHash<QString, QRect> designOf(QWidget& form) {
     return design;
 }
 
+// Each column's heading shows whole.
+void checkHeadings(WindowCheck& check, QTreeWidget& rows) {
+    const QHeaderView& header = *rows.header();
+    const QFontMetrics metrics = header.fontMetrics();
+    for (int column = 0; column < rows.columnCount(); ++column) {
+        const QString text = rows.headerItem()->text(column);
+        if (metrics.horizontalAdvance(text) > header.sectionSize(column))
+            check.fault(rows, QStringLiteral("the heading \"%1\" needs %2 px, has %3")
+                                  .arg(text)
+                                  .arg(metrics.horizontalAdvance(text))
+                                  .arg(header.sectionSize(column)));
+    }
+}
+
 // The program with its services faked, so it holds no key and opens no port of the machine.
 std::unique_ptr<Horchwerk> startProgram(const QString& configFile) {
     Services services;
@@ -249,6 +266,13 @@ int probe(int argc, char** argv) {
         QApplication::setFont(desktop);
     }
     QTemporaryDir config;
+    {
+        // The worklist's keys set, so that their row of the status bar shows too.
+        QSettings settings(config.filePath(QStringLiteral("Horchwerk.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("HotKeyNaechstes"), QStringLiteral("F10"));
+        settings.setValue(QStringLiteral("HotKeyErledigt"), QStringLiteral("F11"));
+        settings.setValue(QStringLiteral("HotKeyZurueckgeben"), QStringLiteral("F9"));
+    }
     std::unique_ptr<Horchwerk> program =
         startProgram(config.filePath(QStringLiteral("Horchwerk.conf")));
     TForm1& main = program->window();
@@ -278,13 +302,19 @@ int probe(int argc, char** argv) {
     compact.viewHoldsItsControls(mainDesign, mainControls,
                                  QRect(QPoint(0, 0), TForm1::kCompactClientSize),
                                  QRect(QPoint(0, 0), main.form().client->size()));
-    const QList<QLabel*> panels = main.form().StatusBar1->findChildren<QLabel*>();
+    QList<QLabel*> panels;
+    for (QLabel* panel : main.form().StatusBar1->findChildren<QLabel*>())
+        if (panel->isVisibleTo(&main))
+            panels << panel;
     int panelsRight = 0;
+    int panelsBottom = 0;
     for (QLabel* panel : panels) {
         compact.captionShowsWhole(*panel);
-        panelsRight = std::max(panelsRight, panel->mapTo(&main, QPoint(panel->width(), 0)).x());
+        const QPoint farCorner = panel->mapTo(&main, QPoint(panel->width(), panel->height()));
+        panelsRight = std::max(panelsRight, farCorner.x());
+        panelsBottom = std::max(panelsBottom, farCorner.y());
     }
-    if (panels.size() != 4 || panelsRight > main.width())
+    if (panels.size() != 7 || panelsRight > main.width() || panelsBottom > main.height())
         faults << QStringLiteral("main window: the status panels do not fit in the window");
 
     WindowCheck settingsCheck(QStringLiteral("settings window"), faults);
@@ -292,6 +322,31 @@ int probe(int argc, char** argv) {
     settingsCheck.arrangementKept(settingsDesign, settingsControls);
     settingsCheck.viewHoldsItsControls(settingsDesign, settingsControls, QRect(0, 0, 559, 245),
                                        settings.rect());
+    // The groups below "ok" are placed by what they hold, not by design.
+    for (const char* group : {"referenceStyle", "worklistSettings"}) {
+        const QWidget* below = settings.findChild<QWidget*>(QLatin1String(group));
+        if (!below || !settings.rect().contains(below->geometry()))
+            faults << QStringLiteral("settings window: %1 is not inside the window")
+                          .arg(QLatin1String(group));
+    }
+
+    // The worklist window is laid out by its captions; its headings are sized to them.
+    QWidget* worklist = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("WorklistWindow"))
+            worklist = window;
+    if (worklist) {
+        worklist->show();
+        QTest::qWait(50);
+        WindowCheck worklistCheck(QStringLiteral("worklist window"), faults);
+        checkCaptions(worklistCheck, placedControls(*worklist), worklist->rect());
+        checkHeadings(worklistCheck, *worklist->findChild<QTreeWidget*>());
+        if (!order.shots.isEmpty())
+            worklist->grab().save(order.shots + QStringLiteral("-worklist.png"));
+        worklist->hide();
+    } else {
+        faults << QStringLiteral("the worklist window was not made");
+    }
 
     // The design holds the German captions; other languages may need more room.
     if (order.family.isEmpty() && QLocale().language() == QLocale::German) {

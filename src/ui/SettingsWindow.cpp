@@ -12,6 +12,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/ReferenceStyleBox.h"
 #include "ui/SettingsWindowTexts.h"
+#include "ui/WorklistBox.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -152,6 +153,8 @@ void TForm2::FormActivate() {
     Beschriftungen();
     keys_.fill();
     referenceStyle_->fill();
+    if (worklistBox_)
+        worklistBox_->fill();
     showKeyNote();
 }
 
@@ -187,6 +190,8 @@ void TForm2::applyTexts() {
     applySettingsWindowTexts(texte_, *this, ui_);
     fillLanguageChoice();
     referenceStyle_->applyTexts();
+    if (worklistBox_)
+        worklistBox_->applyTexts();
     ui_.km->hide();
     fitToCaptions();
 }
@@ -227,7 +232,16 @@ void TForm2::fitToCaptions() {
 
 int TForm2::placeReferenceStyle() {
     const QRect ok = ui_.Button1->geometry();
-    return referenceStyle_->placeBelow(ok.bottom() + kGap, ok.right() + 1 - kGap);
+    const int bottom = referenceStyle_->placeBelow(ok.bottom() + kGap, ok.right() + 1 - kGap);
+    return worklistBox_ ? worklistBox_->placeBelow(bottom + kGap, ok.right() + 1 - kGap) : bottom;
+}
+
+void TForm2::addWorklistBox(WorklistBoxLinks links) {
+    worklistBox_ = new WorklistBox(std::move(links), keys_, texte_, this);
+    worklistBox_->applyTexts();
+    worklistBox_->fill();
+    keys_.fill();
+    fitToCaptions();
 }
 
 void TForm2::ScrollBar1Change() {

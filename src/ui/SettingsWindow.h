@@ -20,6 +20,8 @@ class PedalDevice;
 class Shell;
 class Markers;
 class ReferenceStyleBox;
+class WorklistBox;
+struct WorklistBoxLinks;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -68,6 +70,8 @@ public:
 
     // Puts the current language's texts on every control and fits the window to them.
     void applyTexts();
+    // The worklist's group, below the reference group; the program adds it once the worklist runs.
+    void addWorklistBox(WorklistBoxLinks links);
 
 protected:
     bool event(QEvent* event) override;
@@ -85,7 +89,7 @@ private:
     void fitToCaptions();
     void fillLanguageChoice();
     void languageChoiceChanged(int index);
-    // Below "ok", across the window; gives the bottom edge.
+    // Below "ok", across the window, with the worklist's group below it; gives the bottom edge.
     int placeReferenceStyle();
 
     Ui::TForm2 ui_;
@@ -101,6 +105,7 @@ private:
     QLabel* keyNoteLine_ = nullptr;
     QPushButton* desktopShortcuts_ = nullptr;
     ReferenceStyleBox* referenceStyle_ = nullptr;
+    WorklistBox* worklistBox_ = nullptr;
     KeyAssignmentBoxes keys_;
     PedalPortChoice port_;
     FontFit fit_{*this}; // after the form is set up by keys_

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
@@ -118,7 +119,8 @@ public:
             text = static_cast<QAbstractButton&>(control).text();
             needWidth = control.sizeHint().width();
         } else if (auto* button = qobject_cast<QPushButton*>(&control)) {
-            text = button->text().trimmed();
+            // A mnemonic's mark is drawn as the underline of the letter after it.
+            text = button->text().trimmed().remove(QRegularExpression(QStringLiteral("&(?!&)")));
             needWidth = metrics.horizontalAdvance(text) + 4;
         } else if (auto* combo = qobject_cast<QComboBox*>(&control)) {
             text = combo->currentText();
@@ -354,7 +356,8 @@ int probe(int argc, char** argv) {
         settingsCheck.placesAsDesigned(settingsDesign, settingsControls);
         if (main.form().client->size() != TForm1::kCompactClientSize || main.width() != 402)
             faults << QStringLiteral("main window: not at its designed size");
-        if (settings.size() != QSize(559, 245))
+        // The groups below "ok" add what they hold.
+        if (settings.width() != 559 || settings.height() < 245)
             faults << QStringLiteral("settings window: not at its designed size");
     }
 

@@ -47,7 +47,8 @@ WorklistBox::WorklistBox(WorklistBoxLinks links, KeyAssignmentBoxes& keys, const
     abandon_->setSuffix(QStringLiteral(" min"));
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(kMargin, fontMetrics().height() + kMargin / 2, kMargin, kMargin);
+    // The group box keeps the room of its title outside the layout.
+    grid->setContentsMargins(kMargin, kMargin / 2, kMargin, kMargin);
     grid->addWidget(folders_, 0, 0, 2, 1);
     grid->addWidget(add_, 0, 1);
     grid->addWidget(remove_, 1, 1);

@@ -97,6 +97,27 @@ struct X11Commands {
     }
 };
 
+// The whole program with the real keys of the test display and every other service faked.
+struct ProgramWithRealKeys {
+    FakeDialogs* dialogs = nullptr;
+    std::unique_ptr<Horchwerk> program;
+
+    explicit ProgramWithRealKeys(const QString& configFile) {
+        Services services;
+        services.player = std::make_unique<FakePlayer>();
+        auto shown = std::make_unique<FakeDialogs>();
+        dialogs = shown.get();
+        services.dialogs = std::move(shown);
+        services.shell = std::make_unique<FakeShell>();
+        services.serial = std::make_unique<FakeSerialLines>();
+        services.keys = std::make_unique<FakeKeyInjector>();
+        services.volumeProgram = std::make_unique<FakeVolumeProgram>();
+        services.bell = std::make_unique<SilentBell>();
+        program = std::make_unique<Horchwerk>(std::move(services), QString(),
+                                              SettingsStore::Locations{configFile, {}});
+    }
+};
+
 // Another client of the test display: it turns lock keys on and holds keys, as other programs do.
 class OtherClient {
 public:
@@ -366,19 +387,9 @@ private slots:
         OtherClient other;
         other.grab(XK_F4);
         QTemporaryDir config;
-        Services services;
-        services.player = std::make_unique<FakePlayer>();
-        auto dialogs = std::make_unique<FakeDialogs>();
-        FakeDialogs& shown = *dialogs;
-        services.dialogs = std::move(dialogs);
-        services.shell = std::make_unique<FakeShell>();
-        services.serial = std::make_unique<FakeSerialLines>();
-        services.keys = std::make_unique<FakeKeyInjector>();
-        services.volumeProgram = std::make_unique<FakeVolumeProgram>();
-        services.bell = std::make_unique<SilentBell>();
-        Horchwerk program(
-            std::move(services), QString(),
-            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
+        ProgramWithRealKeys rig(config.filePath(QStringLiteral("Horchwerk.conf")));
+        Horchwerk& program = *rig.program;
+        FakeDialogs& shown = *rig.dialogs;
 
         const auto* play = program.window().findChild<QLabel*>(QStringLiteral("StatusPanel3"));
         QVERIFY(play);
@@ -435,15 +446,8 @@ private slots:
             settings.setValue(QStringLiteral("Arbeitsliste/Ordner"), incoming.path());
             settings.setValue(QStringLiteral("Arbeitsliste/Ruhezeit"), 0);
         }
-        Services services;
-        services.player = std::make_unique<FakePlayer>();
-        services.dialogs = std::make_unique<FakeDialogs>();
-        services.shell = std::make_unique<FakeShell>();
-        services.serial = std::make_unique<FakeSerialLines>();
-        services.keys = std::make_unique<FakeKeyInjector>();
-        services.volumeProgram = std::make_unique<FakeVolumeProgram>();
-        services.bell = std::make_unique<SilentBell>();
-        Horchwerk program(std::move(services), QString(), SettingsStore::Locations{configFile, {}});
+        ProgramWithRealKeys rig(configFile);
+        Horchwerk& program = *rig.program;
         QTRY_COMPARE_WITH_TIMEOUT(program.remoteCommands().worklist().size(), 2, 10000);
 
         QStringList others;

@@ -8,6 +8,33 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+namespace {
+
+// A row of panels edge to edge, with no margin.
+QHBoxLayout* edgeToEdge(QWidget& row) {
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QLabel* addPanel(QWidget& row, const QString& name) {
+    auto* panel = new QLabel(&row);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    row.layout()->addWidget(panel);
+    return panel;
+}
+
+void showPanel(QLabel& label, const KeyPanel& panel) {
+    const bool works = panel.unavailable.isEmpty();
+    label.setText(panel.caption + (works ? panel.key : StatusPanels::kNoKey));
+    label.setToolTip(panel.unavailable);
+}
+
+} // namespace
+
 // The panels sit edge to edge in one row, so the four widths add up to the bar's width and the
 // compact window stays as narrow as its controls.
 StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
@@ -17,31 +44,18 @@ StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* row = new QWidget(rows);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QHBoxLayout* layout = edgeToEdge(*row);
     for (size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i] = new QLabel(row);
-        panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panels_[i] = addPanel(*row, QStringLiteral("StatusPanel%1").arg(i));
         panels_[i]->setFixedWidth(kWidths[i]);
-        panels_[i]->setFrameShape(QFrame::Panel);
-        panels_[i]->setFrameShadow(QFrame::Sunken);
-        layout->addWidget(panels_[i]);
     }
     layout->addStretch();
     column->addWidget(row);
     // The worklist's panels as wide as their captions: three fixed ones would not fit the bar.
     worklistRow_ = new QWidget(rows);
-    auto* worklist = new QHBoxLayout(worklistRow_);
-    worklist->setContentsMargins(0, 0, 0, 0);
-    worklist->setSpacing(0);
-    for (size_t i = 0; i < worklistPanels_.size(); ++i) {
-        worklistPanels_[i] = new QLabel(worklistRow_);
-        worklistPanels_[i]->setObjectName(QStringLiteral("WorklistPanel%1").arg(i));
-        worklistPanels_[i]->setFrameShape(QFrame::Panel);
-        worklistPanels_[i]->setFrameShadow(QFrame::Sunken);
-        worklist->addWidget(worklistPanels_[i]);
-    }
+    QHBoxLayout* worklist = edgeToEdge(*worklistRow_);
+    for (size_t i = 0; i < worklistPanels_.size(); ++i)
+        worklistPanels_[i] = addPanel(*worklistRow_, QStringLiteral("WorklistPanel%1").arg(i));
     worklist->addStretch();
     column->addWidget(worklistRow_);
     worklistRow_->hide();
@@ -52,12 +66,8 @@ const QString StatusPanels::kNoKey = QStringLiteral("\u2014");
 
 void StatusPanels::setPanels(const std::array<KeyPanel, 4>& panels) {
     bar_.setUpdatesEnabled(false);
-    for (size_t i = 0; i < panels_.size(); ++i) {
-        const KeyPanel& panel = panels[i];
-        const bool works = panel.unavailable.isEmpty();
-        panels_[i]->setText(panel.caption + (works ? panel.key : kNoKey));
-        panels_[i]->setToolTip(panel.unavailable);
-    }
+    for (size_t i = 0; i < panels_.size(); ++i)
+        showPanel(*panels_[i], panels[i]);
     bar_.setUpdatesEnabled(true);
 }
 
@@ -65,12 +75,8 @@ void StatusPanels::setWorklistPanels(const QList<KeyPanel>& panels) {
     bar_.setUpdatesEnabled(false);
     for (size_t i = 0; i < worklistPanels_.size(); ++i) {
         const bool shown = qsizetype(i) < panels.size();
-        if (shown) {
-            const KeyPanel& panel = panels[qsizetype(i)];
-            const bool works = panel.unavailable.isEmpty();
-            worklistPanels_[i]->setText(panel.caption + (works ? panel.key : kNoKey));
-            worklistPanels_[i]->setToolTip(panel.unavailable);
-        }
+        if (shown)
+            showPanel(*worklistPanels_[i], panels[qsizetype(i)]);
         worklistPanels_[i]->setVisible(shown);
     }
     const bool wasShown = worklistRow_->isVisibleTo(&bar_);

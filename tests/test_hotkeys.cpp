@@ -1,7 +1,7 @@
-// Hotkeys: which keys the four commands answer to, the dispatch, the keys shown when a desktop
-// answers late or with other keys or another program holds one, and on the test display the
-// real grabs (with the lock keys on and Shift down, beside another program's grab) and the
-// typing of characters on every layout.
+// Hotkeys: which keys the four commands and the worklist's answer to, the dispatch, the keys shown
+// when a desktop answers late or with other keys or another program holds one, and on the test
+// display the real grabs (with the lock keys on and Shift down, beside another program's grab),
+// the worklist's keys in the whole program, and the typing of characters on every layout.
 #include "app/Horchwerk.h"
 #include "control/PositionReference.h"
 #include "hotkeys/Hotkeys.h"
@@ -17,11 +17,15 @@
 #include "support/FakeSerialLines.h"
 #include "support/FakeVolumeProgram.h"
 #include "support/KeyEventLog.h"
+#include "support/SilentWav.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,11 +35,12 @@
 #include <X11/keysym.h>
 #include <map>
 #include <set>
+#include <utime.h>
 #include <vector>
 
 namespace {
 
-// The four commands wired to a log of their names.
+// The seven commands wired to a log of their names.
 struct Commands {
     QStringList called;
 
@@ -44,14 +49,33 @@ struct Commands {
         hotkeys.Taste_Play = [this] { called << QStringLiteral("play"); };
         hotkeys.Taste_Stop = [this] { called << QStringLiteral("stop"); };
         hotkeys.Taste_Index = [this] { called << QStringLiteral("index"); };
+        hotkeys.Taste_Naechstes = [this] { called << QStringLiteral("next"); };
+        hotkeys.Taste_Erledigt = [this] { called << QStringLiteral("done"); };
+        hotkeys.Taste_Zurueckgeben = [this] { called << QStringLiteral("hand back"); };
     }
 };
 
+// Rewind, play, stop and reference; then, where given, the worklist's Next, Done and Hand back.
 void assign(Zustand& zustand, const QStringList& names) {
     zustand.HotKeyRueck = names[0];
     zustand.HotKeyPlay = names[1];
     zustand.HotKeyStop = names[2];
     zustand.HotKeyIndex = names[3];
+    if (names.size() < 7)
+        return;
+    zustand.HotKeyNaechstes = names[4];
+    zustand.HotKeyErledigt = names[5];
+    zustand.HotKeyZurueckgeben = names[6];
+}
+
+// Whether another program could take each of these keys now.
+bool keysFree(const QStringList& keys) {
+    X11HotkeyService probe({}, false);
+    std::vector<HotkeyRequest> requests;
+    for (int i = 0; i < keys.size(); ++i)
+        requests.push_back({i + 1, keys[i]});
+    probe.bind(requests);
+    return probe.heldElsewhere().empty();
 }
 
 // Presses and releases a key the way the test user would, through the X server.
@@ -70,6 +94,27 @@ struct X11Commands {
         assign(zustand, names);
         commands.wire(hotkeys);
         hotkeys.Hotkey_initialisieren();
+    }
+};
+
+// The whole program with the real keys of the test display and every other service faked.
+struct ProgramWithRealKeys {
+    FakeDialogs* dialogs = nullptr;
+    std::unique_ptr<Horchwerk> program;
+
+    explicit ProgramWithRealKeys(const QString& configFile) {
+        Services services;
+        services.player = std::make_unique<FakePlayer>();
+        auto shown = std::make_unique<FakeDialogs>();
+        dialogs = shown.get();
+        services.dialogs = std::move(shown);
+        services.shell = std::make_unique<FakeShell>();
+        services.serial = std::make_unique<FakeSerialLines>();
+        services.keys = std::make_unique<FakeKeyInjector>();
+        services.volumeProgram = std::make_unique<FakeVolumeProgram>();
+        services.bell = std::make_unique<SilentBell>();
+        program = std::make_unique<Horchwerk>(std::move(services), QString(),
+                                              SettingsStore::Locations{configFile, {}});
     }
 };
 
@@ -117,7 +162,7 @@ class HotkeysTest : public QObject {
 
 private slots:
     void registration_data() {
-        QTest::addColumn<QStringList>("names"); // rewind, play, stop, reference
+        QTest::addColumn<QStringList>("names"); // rewind, play, stop, reference[, worklist's]
         QTest::addColumn<QStringList>("heldElsewhere");
         QTest::addColumn<QString>("bound");
 
@@ -139,6 +184,44 @@ private slots:
             << QStringList{"F2", "F4", "F4", "F5"} << QStringList{} << "175 F2, 176 F4, 178 F5";
         QTest::newRow("a key another program holds")
             << QStringList{"F2", "F4", "F3", "F5"} << QStringList{"F4"} << "175 F2, 177 F3, 178 F5";
+        QTest::newRow("Next on F9") << QStringList{"F2", "F4", "F3", "F5", "F9", "---", "---"}
+                                    << QStringList{} << "175 F2, 176 F4, 177 F3, 178 F5, 179 F9";
+        QTest::newRow("all three worklist keys")
+            << QStringList{"---", "---", "---", "---", "F9", "F10", "F11"} << QStringList{}
+            << "179 F9, 180 F10, 181 F11";
+        QTest::newRow("a worklist key one of the four has: the four keep it")
+            << QStringList{"F2", "F4", "F3", "F5", "F5", "---", "---"} << QStringList{}
+            << "175 F2, 176 F4, 177 F3, 178 F5";
+    }
+
+    // An unset worklist key asks for nothing, not even a shortcut without a key that a desktop
+    // would list; the four ask for theirs always.
+    void unsetWorklistKeysAskForNothing_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("asked");
+
+        QTest::newRow("as at first") << QStringList{"F2", "F4", "F3", "F5", "---", "---", "---"}
+                                     << QList<int>{175, 176, 177, 178};
+        QTest::newRow("Done set") << QStringList{"---", "---", "---", "---", "---", "F10", "---"}
+                                  << QList<int>{175, 176, 177, 178, 180};
+        QTest::newRow("empty and not a key name")
+            << QStringList{"F2", "F4", "F3", "F5", "", "f10", "F13"}
+            << QList<int>{175, 176, 177, 178};
+    }
+    void unsetWorklistKeysAskForNothing() {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, asked);
+        Zustand zustand;
+        FakeHotkeyService service;
+        Hotkeys hotkeys(zustand, service);
+        assign(zustand, names);
+
+        hotkeys.Hotkey_initialisieren();
+
+        QList<int> identifiers;
+        for (const HotkeyRequest& request : service.requests)
+            identifiers << request.identifier;
+        QCOMPARE(identifiers, asked);
     }
     void registration() {
         QFETCH(QStringList, names);
@@ -194,8 +277,11 @@ private slots:
         QTest::newRow("176") << 176 << QStringList{"play"};
         QTest::newRow("177") << 177 << QStringList{"stop"};
         QTest::newRow("178") << 178 << QStringList{"index"};
+        QTest::newRow("179") << 179 << QStringList{"next"};
+        QTest::newRow("180") << 180 << QStringList{"done"};
+        QTest::newRow("181") << 181 << QStringList{"hand back"};
         QTest::newRow("174") << 174 << QStringList{};
-        QTest::newRow("179") << 179 << QStringList{};
+        QTest::newRow("182") << 182 << QStringList{};
         QTest::newRow("0") << 0 << QStringList{};
     }
     void dispatch() {
@@ -301,19 +387,9 @@ private slots:
         OtherClient other;
         other.grab(XK_F4);
         QTemporaryDir config;
-        Services services;
-        services.player = std::make_unique<FakePlayer>();
-        auto dialogs = std::make_unique<FakeDialogs>();
-        FakeDialogs& shown = *dialogs;
-        services.dialogs = std::move(dialogs);
-        services.shell = std::make_unique<FakeShell>();
-        services.serial = std::make_unique<FakeSerialLines>();
-        services.keys = std::make_unique<FakeKeyInjector>();
-        services.volumeProgram = std::make_unique<FakeVolumeProgram>();
-        services.bell = std::make_unique<SilentBell>();
-        Horchwerk program(
-            std::move(services), QString(),
-            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
+        ProgramWithRealKeys rig(config.filePath(QStringLiteral("Horchwerk.conf")));
+        Horchwerk& program = *rig.program;
+        FakeDialogs& shown = *rig.dialogs;
 
         const auto* play = program.window().findChild<QLabel*>(QStringLiteral("StatusPanel3"));
         QVERIFY(play);
@@ -325,6 +401,69 @@ private slots:
         QTRY_COMPARE(shown.shown.size(), 1);
         QVERIFY2(shown.shown.front().contains(QStringLiteral("Play F4")),
                  qPrintable(shown.shown.front()));
+    }
+
+    // The whole program with an incoming folder of two dictations, the older first: its worklist
+    // keys work while another program has the focus, and the keys of the commands left without
+    // one stay free for other programs.
+    void worklistKeysReachTheWorklist_data() {
+        QTest::addColumn<QStringList>("keys"); // Next, Done, Hand back
+        QTest::addColumn<QStringList>("pressed");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QStringList>("waiting"); // left in the folder
+
+        QTest::newRow("Next opens the first new dictation")
+            << QStringList{"F9", "---", "---"} << QStringList{"F9"} << "a.wav"
+            << QStringList{"a.wav", "b.wav"};
+        QTest::newRow("Done moves it away and opens the next")
+            << QStringList{"F9", "F10", "---"} << QStringList{"F9", "F10"} << "b.wav"
+            << QStringList{"b.wav"};
+    }
+    void worklistKeysReachTheWorklist() {
+        if (!fixtures::DesktopSession::available())
+            QSKIP("needs the test display (source scripts/testenv)");
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, pressed);
+        QFETCH(QString, opened);
+        QFETCH(QStringList, waiting);
+        QTemporaryDir config;
+        QTemporaryDir incoming;
+        for (const auto& [name, age] : {std::pair{"a.wav", 120}, std::pair{"b.wav", 60}}) {
+            const QString path = incoming.filePath(QLatin1String(name));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(silentWav(1));
+            file.close();
+            const utimbuf times{time(nullptr) - age, time(nullptr) - age};
+            QVERIFY(::utime(QFile::encodeName(path).constData(), &times) == 0);
+        }
+        const QString configFile = config.filePath(QStringLiteral("Horchwerk.conf"));
+        {
+            QSettings settings(configFile, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("HotKeyNaechstes"), keys[0]);
+            settings.setValue(QStringLiteral("HotKeyErledigt"), keys[1]);
+            settings.setValue(QStringLiteral("HotKeyZurueckgeben"), keys[2]);
+            settings.setValue(QStringLiteral("Arbeitsliste/Ordner"), incoming.path());
+            settings.setValue(QStringLiteral("Arbeitsliste/Ruhezeit"), 0);
+        }
+        ProgramWithRealKeys rig(configFile);
+        Horchwerk& program = *rig.program;
+        QTRY_COMPARE_WITH_TIMEOUT(program.remoteCommands().worklist().size(), 2, 10000);
+
+        QStringList others;
+        for (int n = 6; n <= 12; ++n)
+            if (!keys.contains(QStringLiteral("F%1").arg(n)))
+                others << QStringLiteral("F%1").arg(n);
+        QVERIFY(keysFree(others));
+        QVERIFY(!keysFree({keys[0]}));
+        for (const QString& key : pressed) {
+            const QString before = program.display().path();
+            press(key);
+            QTRY_VERIFY(!program.display().path().isEmpty() && program.display().path() != before);
+        }
+
+        QCOMPARE(program.display().path(), incoming.filePath(opened));
+        QCOMPARE(QDir(incoming.path()).entryList(QDir::Files), waiting);
     }
 
     void notAvailable_data() {

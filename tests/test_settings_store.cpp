@@ -53,6 +53,8 @@ struct Loaded {
         result << QStringLiteral("Ruecksprung=%1").arg(z.Ruecksprung)
                << QStringLiteral("HotKeys=%1 %2 %3 %4")
                       .arg(z.HotKeyRueck, z.HotKeyPlay, z.HotKeyStop, z.HotKeyIndex)
+               << QStringLiteral("worklist keys=%1 %2 %3")
+                      .arg(z.HotKeyNaechstes, z.HotKeyErledigt, z.HotKeyZurueckgeben)
                << QStringLiteral("wiederladen=%1").arg(z.wiederladen)
                << QStringLiteral("aktuellesFile=") + z.aktuellesFile
                << QStringLiteral("markeladen=%1").arg(z.markeladen)
@@ -183,6 +185,7 @@ void fillWithoutDefaults(Zustand& z, WindowStandIn& window, int variant) {
     z.HotKeyPlay = QStringLiteral("F%1").arg(8 + variant);
     z.HotKeyStop = QStringLiteral("---");
     z.HotKeyIndex = QStringLiteral("F11");
+    z.HotKeyNaechstes = QStringLiteral("F%1").arg(2 + variant);
     z.wiederladen = true;
     z.aktuellesFile = z.letzteDateien[variant % Zustand::kLetzteAnzahl];
     z.markeladen = z.markespeichern = false;
@@ -286,10 +289,13 @@ private slots:
         rig.window.move(12, 34);
         QVERIFY(rig.save());
 
-        const QStringList names = {"HotKeyIndex",
+        const QStringList names = {"HotKeyErledigt",
+                                   "HotKeyIndex",
+                                   "HotKeyNaechstes",
                                    "HotKeyPlay",
                                    "HotKeyRueck",
                                    "HotKeyStop",
+                                   "HotKeyZurueckgeben",
                                    "Klang/Kanal",
                                    "Klang/Rauschminderung",
                                    "Klang/Sprachpegel",
@@ -318,6 +324,9 @@ private slots:
             {"HotKeyPlay", "F4"},
             {"HotKeyStop", "F3"},
             {"HotKeyIndex", "F5"},
+            {"HotKeyNaechstes", "---"},
+            {"HotKeyErledigt", "---"},
+            {"HotKeyZurueckgeben", "---"},
             {"letzte bearbeitete Datei wiederladen", "1"},
             {"aktuell bearbeitetes File", ""},
             {"Markierung automatisch laden", "1"},
@@ -354,6 +363,8 @@ private slots:
         z.HotKeyPlay = QStringLiteral("---");
         z.HotKeyStop = QStringLiteral("F7");
         z.HotKeyIndex = QStringLiteral("F10");
+        z.HotKeyNaechstes = QStringLiteral("F12");
+        z.HotKeyZurueckgeben = QStringLiteral("F2");
         z.markeladen = z.markespeichern = z.kompatibel = false;
         z.pedalschalter = true;
         rig.window.move(37, 41);
@@ -591,6 +602,8 @@ private slots:
             [](Loaded& l) { l.zustand.HotKeyPlay = "F4"; });
         row("key name as a typed value", "HotKeyIndex", QRect(1, 2, 3, 4), true,
             [](Loaded& l) { l.zustand.HotKeyIndex = "F5"; });
+        row("worklist key name as a list", "HotKeyErledigt", QStringList{"F6", "F7"}, true,
+            [](Loaded& l) { l.zustand.HotKeyErledigt = "---"; });
         row("marker as text", "letzte bearbeitete Datei 2m", "abc", true,
             [](Loaded& l) { l.zustand.letzteMarken[1] = 0; });
         row("marker below 0", "letzte bearbeitete Datei 3m", "-3", true,

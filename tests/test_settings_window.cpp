@@ -1,5 +1,5 @@
 // The settings window: rewind step, port box and pedal search, key boxes, "ok" against closing,
-// the texts on activation and where the window opens.
+// the worklist's group, the texts on activation and where the window opens.
 #include "files/Markers.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
@@ -13,6 +13,8 @@
 #include "support/FormRig.h"
 #include "ui/ClarityMenu.h"
 #include "ui/SettingsWindow.h"
+#include "ui/WorklistBox.h"
+#include "worklist/WorklistOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -205,6 +208,97 @@ private slots:
         QVERIFY(!rig.ui().CheckBox5->isEnabled());
         QVERIFY(!w.tastengeaendert());
         QVERIFY(!rig.ui().SpeedButton1->icon().isNull());
+    }
+
+    // Each choice of the worklist's group is stored and applied at once, with the others kept; a
+    // folder is added once, absolute, and a cancelled choice adds none.
+    void worklistChoices() {
+        Rig rig;
+        worklist::WorklistOptions options;
+        options.folders = {QStringLiteral("/srv/diktate")};
+        QList<worklist::WorklistOptions> chosen;
+        QString offered = QStringLiteral("/mnt/pool/");
+        TForm2& w = rig.create();
+        const int before = w.height();
+        w.addWorklistBox({[&] { return options; },
+                          [&](const worklist::WorklistOptions& o) {
+                              options = o;
+                              chosen << o;
+                          },
+                          [&] { return offered; }});
+        rig.activate();
+        auto* group = w.findChild<QGroupBox*>(QStringLiteral("worklistSettings"));
+        auto* folders = w.findChild<QListWidget*>(QStringLiteral("worklistFolders"));
+        auto* add = w.findChild<QPushButton*>(QStringLiteral("worklistAddFolder"));
+        auto* remove = w.findChild<QPushButton*>(QStringLiteral("worklistRemoveFolder"));
+        auto* moveDone = w.findChild<QCheckBox*>(QStringLiteral("worklistMoveDone"));
+        auto* openNext = w.findChild<QCheckBox*>(QStringLiteral("worklistOpenNext"));
+        auto* abandon = w.findChild<QSpinBox*>(QStringLiteral("worklistAbandon"));
+        QVERIFY(group && folders && add && remove && moveDone && openNext && abandon);
+        QVERIFY(w.height() > before);
+        QVERIFY(w.rect().contains(group->geometry()));
+        QCOMPARE(folders->count(), 1);
+        QVERIFY(moveDone->isChecked());
+        QVERIFY(openNext->isChecked());
+        QCOMPARE(abandon->value(), 10);
+        QVERIFY(!remove->isEnabled());
+
+        add->click();
+        QCOMPARE(options.folders, (QStringList{"/srv/diktate", "/mnt/pool"}));
+        for (const QString& refused :
+             {QStringLiteral("/mnt/pool"), QStringLiteral("relativ"), QString()}) {
+            offered = refused;
+            add->click();
+        }
+        QCOMPARE(chosen.size(), 1);
+        folders->setCurrentRow(0);
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        moveDone->click();
+        openNext->click();
+        abandon->setValue(25);
+
+        QCOMPARE(chosen.size(), 5);
+        QCOMPARE(options.folders, QStringList{"/mnt/pool"});
+        QVERIFY(!options.moveDone);
+        QVERIFY(!options.openNextAfterDone);
+        QCOMPARE(options.abandonMinutes, 25);
+        QCOMPARE(folders->count(), 1);
+    }
+
+    // The worklist's keys are none at first; a key picked for one is taken from whichever command
+    // held it, shows in a row of the status bar of its own, and "ok" binds it.
+    void worklistKeys() {
+        Rig rig;
+        worklist::WorklistOptions options;
+        TForm2& w = rig.create();
+        w.addWorklistBox({[&] { return options; }, [](const worklist::WorklistOptions&) {},
+                          [] { return QString(); }});
+        rig.activate();
+        auto* next = w.findChild<QComboBox*>(QStringLiteral("worklistKeyNext"));
+        auto* done = w.findChild<QComboBox*>(QStringLiteral("worklistKeyDone"));
+        QVERIFY(next && done);
+        const auto* nextPanel =
+            rig.main.w.window.findChild<QLabel*>(QStringLiteral("WorklistPanel0"));
+        QVERIFY(nextPanel);
+        QCOMPARE(next->currentText(), QStringLiteral("---"));
+        QVERIFY(!nextPanel->isVisibleTo(&rig.main.w.window));
+
+        Rig::pick(next, QStringLiteral("F5"));
+        QCOMPARE(rig.z.HotKeyNaechstes, QStringLiteral("F5"));
+        QCOMPARE(rig.keys(), QStringLiteral("F2 F4 F3 ---"));
+        QVERIFY(nextPanel->isVisibleTo(&rig.main.w.window));
+        QCOMPARE(nextPanel->text(), QStringLiteral("  Nächstes   F5"));
+
+        Rig::pick(rig.ui().ComboBox3, QStringLiteral("F5"));
+        QCOMPARE(rig.z.HotKeyNaechstes, QStringLiteral("---"));
+        QCOMPARE(next->currentText(), QStringLiteral("---"));
+        QVERIFY(!nextPanel->isVisibleTo(&rig.main.w.window));
+
+        Rig::pick(done, QStringLiteral("F9"));
+        rig.ui().Button1->click();
+        QCOMPARE(rig.z.HotKeyErledigt, QStringLiteral("F9"));
+        QCOMPARE(rig.registrations, 1);
     }
 
     // The format takes effect at once; the offset belongs to the open file and is saved at once.

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +26,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstdio>
 
 // Each font and scale needs a process of its own: fontconfig, the font resolution and the scale
@@ -115,7 +119,8 @@ public:
             text = static_cast<QAbstractButton&>(control).text();
             needWidth = control.sizeHint().width();
         } else if (auto* button = qobject_cast<QPushButton*>(&control)) {
-            text = button->text().trimmed();
+            // A mnemonic's mark is drawn as the underline of the letter after it.
+            text = button->text().trimmed().remove(QRegularExpression(QStringLiteral("&(?!&)")));
             needWidth = metrics.horizontalAdvance(text) + 4;
         } else if (auto* combo = qobject_cast<QComboBox*>(&control)) {
             text = combo->currentText();
@@ -199,6 +204,20 @@ QHash<QString, QRect> designOf(QWidget& form) {
     return design;
 }
 
+// Each column's heading shows whole.
+void checkHeadings(WindowCheck& check, QTreeWidget& rows) {
+    const QHeaderView& header = *rows.header();
+    const QFontMetrics metrics = header.fontMetrics();
+    for (int column = 0; column < rows.columnCount(); ++column) {
+        const QString text = rows.headerItem()->text(column);
+        if (metrics.horizontalAdvance(text) > header.sectionSize(column))
+            check.fault(rows, QStringLiteral("the heading \"%1\" needs %2 px, has %3")
+                                  .arg(text)
+                                  .arg(metrics.horizontalAdvance(text))
+                                  .arg(header.sectionSize(column)));
+    }
+}
+
 // The program with its services faked, so it holds no key and opens no port of the machine.
 std::unique_ptr<Horchwerk> startProgram(const QString& configFile) {
     Services services;
@@ -237,7 +256,7 @@ void checkCaptions(WindowCheck& check, const QList<QWidget*>& controls, const QR
 // inside its group and apart from the others.
 void checkGroupsBelow(WindowCheck& check, QWidget& settings) {
     QList<QGroupBox*> groups;
-    for (const char* name : {"referenceStyle", "clarity"}) {
+    for (const char* name : {"referenceStyle", "clarity", "worklistSettings"}) {
         auto* group = settings.findChild<QGroupBox*>(QLatin1String(name));
         if (!group) {
             check.fault(settings, QStringLiteral("no group %1").arg(QLatin1String(name)));
@@ -279,6 +298,13 @@ int probe(int argc, char** argv) {
         QApplication::setFont(desktop);
     }
     QTemporaryDir config;
+    {
+        // The worklist's keys set, so that their row of the status bar shows too.
+        QSettings settings(config.filePath(QStringLiteral("Horchwerk.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("HotKeyNaechstes"), QStringLiteral("F10"));
+        settings.setValue(QStringLiteral("HotKeyErledigt"), QStringLiteral("F11"));
+        settings.setValue(QStringLiteral("HotKeyZurueckgeben"), QStringLiteral("F9"));
+    }
     std::unique_ptr<Horchwerk> program =
         startProgram(config.filePath(QStringLiteral("Horchwerk.conf")));
     TForm1& main = program->window();
@@ -308,13 +334,19 @@ int probe(int argc, char** argv) {
     compact.viewHoldsItsControls(mainDesign, mainControls,
                                  QRect(QPoint(0, 0), TForm1::kCompactClientSize),
                                  QRect(QPoint(0, 0), main.form().client->size()));
-    const QList<QLabel*> panels = main.form().StatusBar1->findChildren<QLabel*>();
+    QList<QLabel*> panels;
+    for (QLabel* panel : main.form().StatusBar1->findChildren<QLabel*>())
+        if (panel->isVisibleTo(&main))
+            panels << panel;
     int panelsRight = 0;
+    int panelsBottom = 0;
     for (QLabel* panel : panels) {
         compact.captionShowsWhole(*panel);
-        panelsRight = std::max(panelsRight, panel->mapTo(&main, QPoint(panel->width(), 0)).x());
+        const QPoint farCorner = panel->mapTo(&main, QPoint(panel->width(), panel->height()));
+        panelsRight = std::max(panelsRight, farCorner.x());
+        panelsBottom = std::max(panelsBottom, farCorner.y());
     }
-    if (panels.size() != 4 || panelsRight > main.width())
+    if (panels.size() != 7 || panelsRight > main.width() || panelsBottom > main.height())
         faults << QStringLiteral("main window: the status panels do not fit in the window");
 
     WindowCheck settingsCheck(QStringLiteral("settings window"), faults);
@@ -323,6 +355,23 @@ int probe(int argc, char** argv) {
     checkGroupsBelow(settingsCheck, settings);
     settingsCheck.viewHoldsItsControls(settingsDesign, settingsControls, QRect(0, 0, 559, 245),
                                        settings.rect());
+    // The worklist window is laid out by its captions; its headings are sized to them.
+    QWidget* worklist = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("WorklistWindow"))
+            worklist = window;
+    if (worklist) {
+        worklist->show();
+        QTest::qWait(50);
+        WindowCheck worklistCheck(QStringLiteral("worklist window"), faults);
+        checkCaptions(worklistCheck, placedControls(*worklist), worklist->rect());
+        checkHeadings(worklistCheck, *worklist->findChild<QTreeWidget*>());
+        if (!order.shots.isEmpty())
+            worklist->grab().save(order.shots + QStringLiteral("-worklist.png"));
+        worklist->hide();
+    } else {
+        faults << QStringLiteral("the worklist window was not made");
+    }
 
     // The design holds the German captions; other languages may need more room.
     if (order.family.isEmpty() && QLocale().language() == QLocale::German) {
@@ -330,8 +379,8 @@ int probe(int argc, char** argv) {
         settingsCheck.placesAsDesigned(settingsDesign, settingsControls);
         if (main.form().client->size() != TForm1::kCompactClientSize || main.width() != 402)
             faults << QStringLiteral("main window: not at its designed size");
-        // The designed groups, and the reference and clarity groups below them.
-        if (settings.size() != QSize(559, 373))
+        // The groups below "ok" add what they hold.
+        if (settings.width() != 559 || settings.height() < 245)
             faults << QStringLiteral("settings window: not at its designed size");
     }
 

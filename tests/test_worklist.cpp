@@ -79,6 +79,7 @@ private slots:
     void deniedFolderIsShownAndNothingElseBreaks();
     void vanishedFolderComesBackWithItsClaims();
     void optionsReadGarbageAsDefaults();
+    void choicesTakeEffectWhileRunning();
 };
 
 void TestWorklist::twoClaimersNeverGetTheSameDictation() {
@@ -401,9 +402,12 @@ void TestWorklist::optionsReadGarbageAsDefaults() {
         s.setValue(QStringLiteral("Arbeitsliste/DanachNaechstes"), QStringLiteral("false"));
         s.setValue(QStringLiteral("Andere/Wert"), 7);
     }
-    QVERIFY(saveWorklistFolders(
-        file, {QStringLiteral("/srv/a, b"), QStringLiteral("relativ"),
-               QStringLiteral("/run/user/1000/gvfs/smb-share:server=s,share=d")}));
+    // The settings window stores the typist's choices over what it read.
+    WorklistOptions chosen = readWorklistOptions(file);
+    chosen.folders = {QStringLiteral("/srv/a, b"), QStringLiteral("relativ"),
+                      QStringLiteral("/run/user/1000/gvfs/smb-share:server=s,share=d")};
+    chosen.abandonMinutes = 25;
+    QVERIFY(saveWorklistChoices(file, chosen));
     const WorklistOptions o = readWorklistOptions(file);
     QCOMPARE(o.folders,
              (QStringList{QStringLiteral("/srv/a, b"),
@@ -412,11 +416,42 @@ void TestWorklist::optionsReadGarbageAsDefaults() {
     QCOMPARE(o.pollSeconds, 5);
     QVERIFY(o.moveDone);
     QVERIFY(!o.openNextAfterDone);
+    QCOMPARE(o.abandonMinutes, 25);
     QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("Andere/Wert")).toInt(), 7);
     const QString identity = worklistIdentity(file);
     QVERIFY(!identity.isEmpty());
     QCOMPARE(worklistIdentity(file), identity);
     QVERIFY(worklistIdentity(dir.filePath(QStringLiteral("other.conf"))) != identity);
+}
+
+// The settings window's choices reach a running worklist: a shorter abandon time shows a
+// colleague's quiet claim as abandoned, a folder added is listed, and Done leaves the file in
+// place.
+void TestWorklist::choicesTakeEffectWhileRunning() {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    writeWav(first.filePath(QStringLiteral("a.wav")), 1);
+    age(first.filePath(QStringLiteral("a.wav")), 60);
+    writeWav(second.filePath(QStringLiteral("b.wav")), 1);
+    age(second.filePath(QStringLiteral("b.wav")), 60);
+    QVERIFY(ClaimFolder(first.path())
+                .claim(QStringLiteral("a.wav"), typist(QStringLiteral("colleague"), 5)));
+    Worklist list(quickOptions(first.path(), QStringLiteral("me")));
+    QTRY_COMPARE(namesOf(list.dictations(), DictationState::Begun), QStringList{"a.wav"});
+
+    WorklistOptions chosen = list.options();
+    chosen.abandonMinutes = 2;
+    chosen.moveDone = false;
+    chosen.folders << second.path();
+    list.setChoices(chosen);
+
+    QTRY_COMPARE(namesOf(list.dictations(), DictationState::Abandoned), QStringList{"a.wav"});
+    QTRY_COMPARE(namesOf(list.dictations(), DictationState::New), QStringList{"b.wav"});
+    const auto taken = list.takeNext();
+    QVERIFY(taken);
+    QCOMPARE(list.finish(taken->path), taken->path);
+    QVERIFY(QFileInfo::exists(second.filePath(QStringLiteral("b.wav"))));
+    QCOMPARE(list.options().settleSeconds, 1); // what the start set stays
 }
 
 QTEST_GUILESS_MAIN(TestWorklist)

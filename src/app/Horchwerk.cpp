@@ -14,6 +14,8 @@
 #include "ui/ClarityMenu.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
+#include "ui/SettingsWindow.h"
+#include "ui/WorklistBox.h"
 #include "ui/WorklistWindow.h"
 #include "update/UpdateKey.h"
 #include "update/Updater.h"
@@ -29,11 +31,25 @@ namespace {
 
 // The status panel's caption of a command, as a desktop lists it ("Play").
 QString commandCaption(const Texte& texte, int identifier) {
-    const QString& caption = identifier == Hotkeys::kRueck  ? texte.txt_Panel_Rewind
-                             : identifier == Hotkeys::kPlay ? texte.txt_Panel_Play
-                             : identifier == Hotkeys::kStop ? texte.txt_Panel_Stop
-                                                            : texte.txt_Panel_Verweis;
-    return QString(caption).remove(QLatin1Char('(')).trimmed();
+    const auto caption = [&]() -> const QString& {
+        switch (identifier) {
+        case Hotkeys::kRueck:
+            return texte.txt_Panel_Rewind;
+        case Hotkeys::kPlay:
+            return texte.txt_Panel_Play;
+        case Hotkeys::kStop:
+            return texte.txt_Panel_Stop;
+        case Hotkeys::kNext:
+            return texte.txt_Panel_Naechstes;
+        case Hotkeys::kDone:
+            return texte.txt_Panel_Erledigt;
+        case Hotkeys::kHandBack:
+            return texte.txt_Panel_Zurueckgeben;
+        default:
+            return texte.txt_Panel_Verweis;
+        }
+    };
+    return QString(caption()).remove(QLatin1Char('(')).trimmed();
 }
 
 Services completed(Services services) {
@@ -87,6 +103,10 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
     createWorklist();
     window_->FormCreate(commandLineFile);
     worklistWindow_->Beschriftungen(); // the texts of the stored language are loaded now
+    window_->settingsWindow().addWorklistBox(
+        {[this] { return worklist_->options(); },
+         [this](const worklist::WorklistOptions& options) { chooseWorklist(options); },
+         [this] { return QFileDialog::getExistingDirectory(&window_->settingsWindow()); }});
     createUpdater();
 }
 
@@ -104,7 +124,7 @@ QString Horchwerk::keyNote() const {
     if (!services_.hotkeys->available())
         return Services::waylandSession() ? texte_.txt_Tasten_ohne_Portal : QString();
     QStringList lines;
-    for (const int identifier : {Hotkeys::kRueck, Hotkeys::kPlay, Hotkeys::kStop, Hotkeys::kIndex})
+    for (const int identifier : Hotkeys::kAll)
         if (hotkeys_.desktopChoseOtherKey(identifier))
             lines << commandCaption(texte_, identifier) + QStringLiteral(": ") +
                          texte_.txt_Tasten_Desktop_gewaehlt.arg(hotkeys_.keyInUse(identifier));
@@ -123,9 +143,13 @@ std::function<void()> Horchwerk::desktopShortcutsOffer() {
             {&z_.HotKeyRueck, "--rewind"},
             {&z_.HotKeyPlay, "--play"},
             {&z_.HotKeyStop, "--pause"},
-            {&z_.HotKeyIndex, "--type-reference"}};
-        const int identifiers[] = {Hotkeys::kRueck, Hotkeys::kPlay, Hotkeys::kStop,
-                                   Hotkeys::kIndex};
+            {&z_.HotKeyIndex, "--type-reference"},
+            {&z_.HotKeyNaechstes, "--next"},
+            {&z_.HotKeyErledigt, "--done"},
+            {&z_.HotKeyZurueckgeben, "--hand-back"}};
+        const int identifiers[] = {Hotkeys::kRueck,   Hotkeys::kPlay, Hotkeys::kStop,
+                                   Hotkeys::kIndex,   Hotkeys::kNext, Hotkeys::kDone,
+                                   Hotkeys::kHandBack};
         std::vector<GnomeShortcuts::Entry> entries;
         for (std::size_t i = 0; i < std::size(commands); ++i)
             if (Hotkeys::isKeyName(*commands[i].first))
@@ -341,9 +365,10 @@ void Horchwerk::createWorklist() {
     links.done = [this] { worklistActions_->diktatErledigt(); };
     links.handBack = [this] { worklistActions_->diktatZurueckgeben(); };
     links.open = [this](const QString& path) { admission_.Datei_pruefen(path); };
-    links.foldersChosen = [this, settingsFile](const QStringList& folders) {
-        worklist::saveWorklistFolders(settingsFile, folders);
-        worklist_->setFolders(folders);
+    links.foldersChosen = [this](const QStringList& folders) {
+        worklist::WorklistOptions options = worklist_->options();
+        options.folders = folders;
+        chooseWorklist(options);
     };
     links.chooseFolder = [this] {
         return QFileDialog::getExistingDirectory(worklistWindow_.get());
@@ -351,10 +376,21 @@ void Horchwerk::createWorklist() {
     worklistWindow_ = std::make_unique<WorklistWindow>(*worklist_, texte_, links);
     worklistWindow_->addMenuTo(*window_->form().MainMenu1);
 
+    hotkeys_.Taste_Naechstes = links.next;
+    hotkeys_.Taste_Erledigt = links.done;
+    hotkeys_.Taste_Zurueckgeben = links.handBack;
     remote_.next = links.next;
     remote_.done = links.done;
     remote_.handBack = links.handBack;
     remote_.worklist = [this] { return worklistLines(); };
+}
+
+// Stored at once, so that a crash keeps it; a choice that cannot be stored still holds for this
+// run.
+void Horchwerk::chooseWorklist(const worklist::WorklistOptions& options) {
+    if (!worklist::saveWorklistChoices(store_.locations().settingsFile, options))
+        services_.dialogs->ShowMessage(texte_.txt_Meldung_Einstellungen_nicht_gespeichert);
+    worklist_->setChoices(options);
 }
 
 QStringList Horchwerk::worklistLines() const {

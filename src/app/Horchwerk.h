@@ -69,6 +69,7 @@ private:
     void raise(const QString& activationToken);
     void createWorklist();
     QStringList worklistLines() const;
+    void chooseWorklist(const worklist::WorklistOptions& options);
 
     Services services_;
     Zustand z_;

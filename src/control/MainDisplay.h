@@ -3,6 +3,7 @@
 
 #include "control/PositionBar.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -29,7 +30,7 @@ public:
         Marker,      // the open file's marker second; none is different from 0
         Lamps,       // the rewind and play pedal lamps
         Diagnostics, // the bar's and the player's positions, and the file and marker entries
-        Panels,      // the four key-assignment texts of the status bar
+        Panels,      // the key-assignment texts of the status bar, the worklist's too
         FileMenu,    // the delete item and the five recent items
     };
     Q_ENUM(Field)
@@ -68,6 +69,12 @@ public:
 
     const std::array<KeyPanel, 4>& panels() const { return panels_; }
     void setPanels(const std::array<KeyPanel, 4>& panels) { set(panels_, panels, Field::Panels); }
+    // The worklist's commands that have a key, in the order Next, Done, Hand back; none: the
+    // status bar shows no row for them.
+    const QList<KeyPanel>& worklistPanels() const { return worklistPanels_; }
+    void setWorklistPanels(const QList<KeyPanel>& panels) {
+        set(worklistPanels_, panels, Field::Panels);
+    }
 
     bool canDelete() const { return canDelete_; }
     void setCanDelete(bool enabled) { set(canDelete_, enabled, Field::FileMenu); }
@@ -95,6 +102,7 @@ private:
     QString fileEntry_;
     QString markerEntry_;
     std::array<KeyPanel, 4> panels_;
+    QList<KeyPanel> worklistPanels_;
     bool canDelete_ = false;
     std::array<RecentItem, 5> recent_;
 };

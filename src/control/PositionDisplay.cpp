@@ -8,6 +8,8 @@
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 
+#include <tuple>
+
 PositionDisplay::PositionDisplay(Zustand& zustand, MainDisplay& display, audio::Player& player,
                                  const Texte& texte)
     : zustand_(zustand), display_(display), player_(player), texte_(texte) {
@@ -79,6 +81,16 @@ void PositionDisplay::Statusbar_aktualisieren() {
                               zustand_.HotKeyRueck, Hotkeys::kRueck),
                         panel(texte_.txt_Panel_Stop, zustand_.HotKeyStop, Hotkeys::kStop),
                         panel(texte_.txt_Panel_Play, zustand_.HotKeyPlay, Hotkeys::kPlay)});
+    // A worklist command shows only once a key is set for it ("---" is none).
+    QList<KeyPanel> worklist;
+    for (const auto& [caption, key, identifier] :
+         {std::tuple{&texte_.txt_Panel_Naechstes, &zustand_.HotKeyNaechstes, Hotkeys::kNext},
+          std::tuple{&texte_.txt_Panel_Erledigt, &zustand_.HotKeyErledigt, Hotkeys::kDone},
+          std::tuple{&texte_.txt_Panel_Zurueckgeben, &zustand_.HotKeyZurueckgeben,
+                     Hotkeys::kHandBack}})
+        if (!key->isEmpty() && *key != QLatin1String("---"))
+            worklist << panel(*caption, *key, identifier);
+    display_.setWorklistPanels(worklist);
 }
 
 void PositionDisplay::showPlayerSecond() {

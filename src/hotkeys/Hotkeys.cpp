@@ -37,11 +37,16 @@ void Hotkeys::Hotkey_initialisieren() {
     static const std::map<int, QString> kNames{{kRueck, QStringLiteral("rewind")},
                                                {kPlay, QStringLiteral("play")},
                                                {kStop, QStringLiteral("pause")},
-                                               {kIndex, QStringLiteral("reference")}};
+                                               {kIndex, QStringLiteral("reference")},
+                                               {kNext, QStringLiteral("worklist-next")},
+                                               {kDone, QStringLiteral("worklist-done")},
+                                               {kHandBack, QStringLiteral("worklist-hand-back")}};
     std::vector<HotkeyRequest> requests;
-    for (const int identifier : {kRueck, kPlay, kStop, kIndex}) {
+    for (const int identifier : kAll) {
         const QString& name = *storedName(identifier);
         requested_[identifier] = name;
+        if (identifier >= kNext && !isKeyName(name))
+            continue;
         requests.push_back({identifier, isKeyName(name) ? name : QString(), kNames.at(identifier),
                             Beschreibung ? Beschreibung(identifier) : QString()});
     }
@@ -58,7 +63,7 @@ void Hotkeys::answered(const HotkeyService::Triggers& triggers) {
         return;
     announce_ = false;
     std::vector<int> held;
-    for (const int identifier : {kRueck, kPlay, kStop, kIndex})
+    for (const int identifier : kAll)
         if (heldElsewhere(identifier))
             held.push_back(identifier);
     if (!held.empty() && Tasten_besetzt)
@@ -78,6 +83,15 @@ void Hotkeys::Hotkey_Nachricht(int identifier) {
         break;
     case kIndex:
         call(Taste_Index);
+        break;
+    case kNext:
+        call(Taste_Naechstes);
+        break;
+    case kDone:
+        call(Taste_Erledigt);
+        break;
+    case kHandBack:
+        call(Taste_Zurueckgeben);
         break;
     default:
         break;
@@ -120,6 +134,12 @@ const QString* Hotkeys::storedName(int identifier) const {
         return &zustand_.HotKeyStop;
     case kIndex:
         return &zustand_.HotKeyIndex;
+    case kNext:
+        return &zustand_.HotKeyNaechstes;
+    case kDone:
+        return &zustand_.HotKeyErledigt;
+    case kHandBack:
+        return &zustand_.HotKeyZurueckgeben;
     default:
         return nullptr;
     }

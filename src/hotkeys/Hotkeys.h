@@ -1,4 +1,4 @@
-// Binds the four command keys named in the run state and turns their presses into the commands.
+// Binds the command keys named in the run state and turns their presses into the commands.
 #pragma once
 
 #include "platform/HotkeyService.h"
@@ -17,6 +17,11 @@ public:
     static constexpr int kPlay = 176;
     static constexpr int kStop = 177;
     static constexpr int kIndex = 178;
+    // The worklist's commands; bound only while a key is set for them.
+    static constexpr int kNext = 179;
+    static constexpr int kDone = 180;
+    static constexpr int kHandBack = 181;
+    static constexpr int kAll[] = {kRueck, kPlay, kStop, kIndex, kNext, kDone, kHandBack};
 
     // Presses that the service delivers go to Hotkey_Nachricht; its answers to keyInUse.
     Hotkeys(Zustand& zustand, HotkeyService& service);
@@ -29,6 +34,9 @@ public:
     std::function<void()> Taste_Play;
     std::function<void()> Taste_Stop;
     std::function<void()> Taste_Index;
+    std::function<void()> Taste_Naechstes;
+    std::function<void()> Taste_Erledigt;
+    std::function<void()> Taste_Zurueckgeben;
     // Called whenever the service has said which keys the commands got.
     std::function<void()> Belegung_gemeldet;
     // Called with the commands whose keys another program holds, once for the first binding
@@ -40,8 +48,10 @@ public:
     // "F2" to "F12", compared exactly; "---", "f5" or anything else names no key.
     static bool isKeyName(const QString& name);
 
-    // Binds HotKeyRueck, HotKeyPlay, HotKeyStop and HotKeyIndex in one request, in this order;
-    // each command answers afterwards to the key it got and to no other.
+    // Binds HotKeyRueck, HotKeyPlay, HotKeyStop and HotKeyIndex in one request, in this order,
+    // and after them the worklist's keys that name a key (an unset one asks the desktop for
+    // nothing, not even a shortcut without a key); each command answers afterwards to the key it
+    // got and to no other.
     void Hotkey_initialisieren();
     void Hotkey_Nachricht(int identifier);
 

@@ -59,6 +59,9 @@ public:
     QString txt_Panel_Sekunden;
     QString txt_Panel_Stop;
     QString txt_Panel_Play;
+    QString txt_Panel_Naechstes; // the worklist's keys, in a row of their own while any is set
+    QString txt_Panel_Erledigt;
+    QString txt_Panel_Zurueckgeben;
     QString txt_Dateifilter_Audio; // the open dialog's entry for the admitted files
     QString txt_Dateifilter_alle;  // and its entry for every file
     // Worklist: menu, window and messages; lists of captions are separated by "|".
@@ -77,6 +80,12 @@ public:
     QString txt_Arbeitsliste_belegt;
     QString txt_Arbeitsliste_verlassen;
     QString txt_Arbeitsliste_nicht_erledigt;
+    // The settings window's worklist group.
+    QString txt_Gruppe_Arbeitsliste;
+    QString txt_Arbeitsliste_Ordner_Knoepfe; // add, remove
+    QString txt_Arbeitsliste_Erledigt_verschieben;
+    QString txt_Arbeitsliste_danach_naechstes;
+    QString txt_Arbeitsliste_verlassen_nach; // the spin box's caption, in minutes
     QString txt_Menue_langsamer;
     QString txt_Menue_schneller;
     QString txt_Menue_Tempo_normal;

@@ -18,6 +18,12 @@ QString Zustand::*keyOf(SettingsChoices::Command command) {
         return &Zustand::HotKeyPlay;
     case SettingsChoices::Command::Stop:
         return &Zustand::HotKeyStop;
+    case SettingsChoices::Command::Next:
+        return &Zustand::HotKeyNaechstes;
+    case SettingsChoices::Command::Done:
+        return &Zustand::HotKeyErledigt;
+    case SettingsChoices::Command::HandBack:
+        return &Zustand::HotKeyZurueckgeben;
     case SettingsChoices::Command::Reference:
         break;
     }

@@ -10,8 +10,8 @@ struct Zustand;
 
 class SettingsChoices {
 public:
-    // The four commands in the order of their key boxes.
-    enum class Command { Rewind, Play, Stop, Reference };
+    // The four commands in the order of their key boxes, then the worklist's three.
+    enum class Command { Rewind, Play, Stop, Reference, Next, Done, HandBack };
 
     explicit SettingsChoices(Zustand& zustand);
 

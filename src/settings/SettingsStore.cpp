@@ -28,6 +28,9 @@ const QString kWaylandWiederherstellung = QStringLiteral("Wayland/Wiederherstell
 const QString kHotKeyPlay = QStringLiteral("HotKeyPlay");
 const QString kHotKeyStop = QStringLiteral("HotKeyStop");
 const QString kHotKeyIndex = QStringLiteral("HotKeyIndex");
+const QString kHotKeyNaechstes = QStringLiteral("HotKeyNaechstes");
+const QString kHotKeyErledigt = QStringLiteral("HotKeyErledigt");
+const QString kHotKeyZurueckgeben = QStringLiteral("HotKeyZurueckgeben");
 const QString kWiederladen = QStringLiteral("letzte bearbeitete Datei wiederladen");
 const QString kAktuellesFile = QStringLiteral("aktuell bearbeitetes File");
 const QString kMarkeladen = QStringLiteral("Markierung automatisch laden");
@@ -141,6 +144,9 @@ SettingsLoadReport SettingsStore::iniladen() {
         z_.HotKeyPlay = read.text(kHotKeyPlay).value_or(QStringLiteral("F4"));
         z_.HotKeyStop = read.text(kHotKeyStop).value_or(QStringLiteral("F3"));
         z_.HotKeyIndex = read.text(kHotKeyIndex).value_or(QStringLiteral("F5"));
+        z_.HotKeyNaechstes = read.text(kHotKeyNaechstes).value_or(QStringLiteral("---"));
+        z_.HotKeyErledigt = read.text(kHotKeyErledigt).value_or(QStringLiteral("---"));
+        z_.HotKeyZurueckgeben = read.text(kHotKeyZurueckgeben).value_or(QStringLiteral("---"));
         z_.wiederladen = read.flag(kWiederladen).value_or(true);
         if (z_.wiederladen)
             z_.aktuellesFile = read.text(kAktuellesFile).value_or(z_.aktuellesFile);
@@ -234,6 +240,9 @@ bool SettingsStore::inispeichern() {
         {kHotKeyPlay, z_.HotKeyPlay},
         {kHotKeyStop, z_.HotKeyStop},
         {kHotKeyIndex, z_.HotKeyIndex},
+        {kHotKeyNaechstes, z_.HotKeyNaechstes},
+        {kHotKeyErledigt, z_.HotKeyErledigt},
+        {kHotKeyZurueckgeben, z_.HotKeyZurueckgeben},
         {kRuecksprung, QString::number(z_.Ruecksprung)},
         {kPedalschalter, flagText(z_.pedalschalter)},
         {kKompatibel, flagText(z_.kompatibel)},

@@ -28,6 +28,10 @@ struct Zustand {
     QString HotKeyPlay = QStringLiteral("F4");
     QString HotKeyStop = QStringLiteral("F3");
     QString HotKeyIndex = QStringLiteral("F5");
+    // The worklist's Next, Done and Hand back: no key until the typist picks one.
+    QString HotKeyNaechstes = QStringLiteral("---");
+    QString HotKeyErledigt = QStringLiteral("---");
+    QString HotKeyZurueckgeben = QStringLiteral("---");
     int Ruecksprung = 6; // rewind step in half seconds
     bool pedalgefunden = false;
     bool wiederladen = true;

@@ -66,6 +66,7 @@ void MainDisplayBinding::show(int field) {
         break;
     case Field::Panels:
         panels_.setPanels(display_.panels());
+        panels_.setWorklistPanels(display_.worklistPanels());
         break;
     case Field::FileMenu: {
         form_.lschen1->setEnabled(display_.canDelete());

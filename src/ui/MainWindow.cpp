@@ -42,6 +42,7 @@ TForm1::TForm1(MainWindowLinks links, QWidget* parent)
     ui_.setupUi(this);
     fit_ = std::make_unique<FontFit>(*ui_.client);
     panels_ = std::make_unique<StatusPanels>(*ui_.StatusBar1);
+    panels_->heightChanged = [this] { fixCompactSize(); };
     binding_ = std::make_unique<MainDisplayBinding>(links_.display, ui_, *panels_);
     SettingsChoices& choices = links_.choices;
     tempo_ = std::make_unique<TempoControl>(
@@ -143,12 +144,17 @@ void TForm1::fitToCaptions() {
     fit_->fit();
     // Fixed bar heights keep every control at the same place on every desktop style.
     ui_.MainMenu1->setFixedHeight(fit_->y(kMenuBarHeight));
-    ui_.StatusBar1->setFixedHeight(fit_->y(kStatusBarHeight));
     panels_->setScale(*fit_);
+    panels_->setRowHeight(fit_->y(kStatusBarHeight));
     ui_.Image1->setPixmap(Pictures::logo(ui_.Image1->size()));
+    fixCompactSize();
+}
+
+// A window of fixed client size grows and shrinks with the status bar's rows.
+void TForm1::fixCompactSize() {
     if (ui_.client->minimumSize() == ui_.client->maximumSize())
-        setFixedSize(ui_.client->width(),
-                     ui_.MainMenu1->height() + ui_.client->height() + ui_.StatusBar1->height());
+        setFixedSize(ui_.client->width(), ui_.MainMenu1->height() + ui_.client->height() +
+                                              ui_.StatusBar1->maximumHeight());
 }
 
 // Stored edges replace the window's own, and the result stays reachable on its screen.

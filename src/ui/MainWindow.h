@@ -115,6 +115,7 @@ protected:
 private:
     void setCompactLayout();
     void fitToCaptions();
+    void fixCompactSize();
     void setUpPictures();
     void connectControls();
     void placeFromSettings();

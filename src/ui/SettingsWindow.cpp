@@ -13,6 +13,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/ReferenceStyleBox.h"
 #include "ui/SettingsWindowTexts.h"
+#include "ui/WorklistBox.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -155,6 +156,8 @@ void TForm2::FormActivate() {
     Beschriftungen();
     keys_.fill();
     referenceStyle_->fill();
+    if (worklistBox_)
+        worklistBox_->fill();
     showKeyNote();
 }
 
@@ -192,6 +195,8 @@ void TForm2::applyTexts() {
     referenceStyle_->applyTexts();
     if (clarity_)
         clarity_->applyTexts();
+    if (worklistBox_)
+        worklistBox_->applyTexts();
     ui_.km->hide();
     fitToCaptions();
 }
@@ -232,8 +237,20 @@ void TForm2::fitToCaptions() {
 
 int TForm2::placeReferenceStyle() {
     const QRect ok = ui_.Button1->geometry();
-    const int bottom = referenceStyle_->placeBelow(ok.bottom() + kGap, ok.right() + 1 - kGap);
-    return clarity_ ? clarity_->placeBelow(bottom + kGap / 2, ok.right() + 1 - kGap) : bottom;
+    int bottom = referenceStyle_->placeBelow(ok.bottom() + kGap, ok.right() + 1 - kGap);
+    if (clarity_)
+        bottom = clarity_->placeBelow(bottom + kGap / 2, ok.right() + 1 - kGap);
+    if (worklistBox_)
+        bottom = worklistBox_->placeBelow(bottom + kGap, ok.right() + 1 - kGap);
+    return bottom;
+}
+
+void TForm2::addWorklistBox(WorklistBoxLinks links) {
+    worklistBox_ = new WorklistBox(std::move(links), keys_, texte_, this);
+    worklistBox_->applyTexts();
+    worklistBox_->fill();
+    keys_.fill();
+    fitToCaptions();
 }
 
 void TForm2::ScrollBar1Change() {

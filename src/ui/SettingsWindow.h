@@ -22,6 +22,8 @@ class Markers;
 class ReferenceStyleBox;
 class ClarityMenu;
 class ClarityBox;
+class WorklistBox;
+struct WorklistBoxLinks;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -71,6 +73,8 @@ public:
 
     // Puts the current language's texts on every control and fits the window to them.
     void applyTexts();
+    // The worklist's group, below the reference group; the program adds it once the worklist runs.
+    void addWorklistBox(WorklistBoxLinks links);
 
 protected:
     bool event(QEvent* event) override;
@@ -88,7 +92,8 @@ private:
     void fitToCaptions();
     void fillLanguageChoice();
     void languageChoiceChanged(int index);
-    // Below "ok", across the window, with the clarity group below it; gives the bottom edge.
+    // Below "ok", across the window, with the clarity and worklist groups below it; gives the
+    // bottom edge.
     int placeReferenceStyle();
 
     Ui::TForm2 ui_;
@@ -105,6 +110,7 @@ private:
     QPushButton* desktopShortcuts_ = nullptr;
     ReferenceStyleBox* referenceStyle_ = nullptr;
     ClarityBox* clarity_ = nullptr;
+    WorklistBox* worklistBox_ = nullptr;
     KeyAssignmentBoxes keys_;
     PedalPortChoice port_;
     FontFit fit_{*this}; // after the form is set up by keys_

@@ -115,6 +115,11 @@ void WorklistWindow::showList() {
 void WorklistWindow::Beschriftungen() {
     setWindowTitle(QString(texte_.txt_Menue_Arbeitsliste).remove(QLatin1Char('&')));
     rows_->setHeaderLabels(texte_.txt_Arbeitsliste_Spalten.split(QLatin1Char('|')));
+    // Each heading shows whole, in every language and font.
+    QHeaderView& header = *rows_->header();
+    for (int column = 0; column < rows_->columnCount(); ++column)
+        header.resizeSection(column,
+                             std::max(header.sectionSize(column), header.sectionSizeHint(column)));
     const int chosen = std::max(0, filter_->currentIndex());
     {
         const QSignalBlocker quiet(filter_);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
+#include <atomic>
 
 namespace worklist {
 
@@ -24,6 +25,8 @@ public:
     ListingBuilder(qint64 settleMs, int abandonMinutes, const Claim& mine);
 
     Listing list(const QStringList& folders);
+    // Takes effect from the next listing; may be called from any thread.
+    void setAbandonMinutes(int minutes) { abandonMinutes_ = minutes; }
 
 private:
     struct Facts {
@@ -40,7 +43,7 @@ private:
     void addFolder(const FolderSnapshot& snapshot, Listing& listing);
 
     qint64 settleMs_;
-    int abandonMinutes_;
+    std::atomic<int> abandonMinutes_;
     Claim mine_;
     QElapsedTimer clock_;
     QElapsedTimer reading_;                // this listing's time spent on headers

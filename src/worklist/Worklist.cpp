@@ -93,6 +93,17 @@ void Worklist::setFolders(const QStringList& folders) {
     relist();
 }
 
+void Worklist::setChoices(const WorklistOptions& options) {
+    options_.moveDone = options.moveDone;
+    options_.openNextAfterDone = options.openNextAfterDone;
+    options_.abandonMinutes = options.abandonMinutes;
+    builder_->setAbandonMinutes(options.abandonMinutes);
+    if (options.folders != options_.folders)
+        setFolders(options.folders);
+    else
+        relist(); // the states shown as abandoned may change
+}
+
 Claim Worklist::ownClaim(int marker) const {
     return {loginName(), QSysInfo::machineHostName(), session_, QDateTime::currentDateTimeUtc(),
             std::max(0, marker)};

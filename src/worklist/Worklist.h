@@ -32,6 +32,9 @@ public:
 
     const WorklistOptions& options() const { return options_; }
     void setFolders(const QStringList& folders);
+    // Takes the typist's choices of `options` (folders, moveDone, openNextAfterDone,
+    // abandonMinutes); the other values stay as the start set them.
+    void setChoices(const WorklistOptions& options);
 
     // The last listing; empty until the first one came back.
     const QList<Dictation>& dictations() const { return listing_.dictations; }

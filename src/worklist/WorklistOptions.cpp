@@ -52,9 +52,16 @@ WorklistOptions readWorklistOptions(const QString& settingsFile) {
     return o;
 }
 
-bool saveWorklistFolders(const QString& settingsFile, const QStringList& folders) {
+bool saveWorklistChoices(const QString& settingsFile, const WorklistOptions& options) {
+    const auto flagText = [](bool on) {
+        return on ? QStringLiteral("true") : QStringLiteral("false");
+    };
     return replaceSettingsFile(
-        settingsFile, {{QStringLiteral("Arbeitsliste/Ordner"), folders.join(QLatin1Char('\n'))}});
+        settingsFile,
+        {{QStringLiteral("Arbeitsliste/Ordner"), options.folders.join(QLatin1Char('\n'))},
+         {QStringLiteral("Arbeitsliste/ErledigtVerschieben"), flagText(options.moveDone)},
+         {QStringLiteral("Arbeitsliste/DanachNaechstes"), flagText(options.openNextAfterDone)},
+         {QStringLiteral("Arbeitsliste/VerlassenNach"), QString::number(options.abandonMinutes)}});
 }
 
 } // namespace worklist

@@ -20,8 +20,10 @@ struct WorklistOptions {
 
 // Values that are absent or out of range keep their defaults; relative folders are dropped.
 WorklistOptions readWorklistOptions(const QString& settingsFile);
-// Stores the folders, one per line, leaving every other value as it was.
-bool saveWorklistFolders(const QString& settingsFile, const QStringList& folders);
+// Stores what the typist chooses (the folders, one per line, whether Done moves, whether the next
+// one opens after it, the minutes until a claim is abandoned), leaving every other value as it
+// was. False when the file could not be replaced; it then stays as it was.
+bool saveWorklistChoices(const QString& settingsFile, const WorklistOptions& options);
 // The identity of this machine's program with this settings file; the same after a restart, so
 // that a typist's own claim stays hers.
 QString worklistIdentity(const QString& settingsFile);

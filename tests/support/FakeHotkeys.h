@@ -14,6 +14,7 @@
 class FakeHotkeyService : public HotkeyService {
 public:
     Triggers keys;                             // what each command answers to
+    std::vector<HotkeyRequest> requests;       // the last binding's, as asked
     QStringList heldByOthers;                  // keys another program holds
     std::map<QString, QString> desktopChooses; // preferred key -> the key the desktop gives
     bool answerLater = false;
@@ -22,6 +23,7 @@ public:
     void bind(const std::vector<HotkeyRequest>& requests) override {
         keys.clear();
         refused.clear();
+        this->requests = requests;
         for (const HotkeyRequest& request : requests) {
             const auto choice = desktopChooses.find(request.preferredKey);
             const QString key =

@@ -39,6 +39,9 @@ class WriterOnWaylandTest(unittest.TestCase):
     def horchwerk_over_writer(self):
         """The program at second 83, started while a Writer document is open: its window comes
         up over Writer's and takes the keyboard, as the desktop gives it to a new window."""
+        # The office opens a window for a client such as this one only while it holds the
+        # keyboard: otherwise its first look at the clipboard waits for ever.
+        self.assertTrue(wait_for(self.writer.active, 20), "Writer's window is not active")
         self.writer.new_document()
         self.assertTrue(wait_for(self.writer.active, 20), "Writer's window is not active")
         program = Horchwerk(self.home, self.dictation, environment=self.wayland)

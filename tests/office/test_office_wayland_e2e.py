@@ -89,7 +89,7 @@ class WriterOnWaylandTest(unittest.TestCase):
         self.portal.backend("Press", "reference")
 
         self.assertTrue(wait_for(lambda: self.consents_asked() == asked + 1, 15))
-        # The refusal is said once; nothing reached the letter.
+        # The program says that the desktop refused; nothing reached the letter.
         self.assertTrue(wait_for(program.said, 10))
         self.assertEqual(self.writer.text(), "")
         self.assertEqual(self.portal.backend("Keysyms")[0], [])

@@ -25,19 +25,6 @@ using namespace worklist;
 
 namespace {
 
-void writeWav(const QString& path, int seconds) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(silentWav(seconds));
-}
-
-// Dates the file back, as a copy finished long ago or a claim left by a killed program.
-void age(const QString& path, int seconds) {
-    const time_t then = time(nullptr) - seconds;
-    const utimbuf times{then, then};
-    QVERIFY(::utime(QFile::encodeName(path).constData(), &times) == 0);
-}
-
 Claim typist(const QString& session, int minutesAgo = 0, int marker = 0) {
     return {QStringLiteral("anna"), QStringLiteral("pc1"), session,
             QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo), marker};
@@ -128,7 +115,7 @@ void TestWorklist::damagedClaimCountsAsHeldUntilAbandoned() {
         QVERIFY(!seen.abandoned(QDateTime::currentDateTimeUtc(), 10));
         QVERIFY(!claims.claim(QStringLiteral("a.wav"), typist(QStringLiteral("me"))));
     }
-    age(claims.claimPath(QStringLiteral("a.wav")), 11 * 60);
+    dateBack(claims.claimPath(QStringLiteral("a.wav")), 11 * 60);
     const SeenClaim stale = claims.seen(QStringLiteral("a.wav"));
     QVERIFY(stale.abandoned(QDateTime::currentDateTimeUtc(), 10));
     QVERIFY(claims.takeOver(QStringLiteral("a.wav"), stale, typist(QStringLiteral("me"))));
@@ -187,7 +174,7 @@ void TestWorklist::claimWriteLeavesNoTemporaryFiles() {
 
 void TestWorklist::slowCopyIsListedOnlyOnceStill() {
     QTemporaryDir dir;
-    writeWav(dir.filePath(QStringLiteral("whole.wav")), 1);
+    writeSilentWav(dir.filePath(QStringLiteral("whole.wav")), 1);
     QFile source(dir.filePath(QStringLiteral("whole.wav")));
     QVERIFY(source.open(QIODevice::ReadOnly));
     const QByteArray bytes = source.readAll();
@@ -232,20 +219,20 @@ void TestWorklist::listingShowsLengthTagsPriorityAndOrder() {
                                QStringLiteral("!dringend.wav"), QStringLiteral("EILT_brief.wav")};
     int ageSeconds = 400;
     for (const QString& name : names) {
-        writeWav(dir.filePath(name), 2);
-        age(dir.filePath(name), ageSeconds -= 60);
+        writeSilentWav(dir.filePath(name), 2);
+        dateBack(dir.filePath(name), ageSeconds -= 60);
     }
     // Broken audio and a file of another kind: the first listed with no length, the second not.
     QFile broken(dir.filePath(QStringLiteral("kaputt.mp3")));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray(4096, 'x'));
     broken.close();
-    age(broken.fileName(), 100);
+    dateBack(broken.fileName(), 100);
     QFile notes(dir.filePath(QStringLiteral("notiz.txt")));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.close();
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("unter"))));
-    writeWav(dir.filePath(QStringLiteral("unter/tief.wav")), 1);
+    writeSilentWav(dir.filePath(QStringLiteral("unter/tief.wav")), 1);
 
     ListingBuilder builder(1000, 10, typist(QStringLiteral("me")));
     const QList<Dictation> rows = builder.list({dir.path()}).dictations;
@@ -265,7 +252,7 @@ void TestWorklist::listingShowsLengthTagsPriorityAndOrder() {
                            QStringLiteral("title=Befund Huber"), QStringLiteral("-metadata"),
                            QStringLiteral("priority=hoch"), dir.filePath(QStringLiteral("z.mp3"))}))
         QFAIL("ffmpeg could not make the tagged fixture");
-    age(dir.filePath(QStringLiteral("z.mp3")), 120);
+    dateBack(dir.filePath(QStringLiteral("z.mp3")), 120);
     const QList<Dictation> tagged = builder.list({dir.path()}).dictations;
     const auto z = std::find_if(tagged.begin(), tagged.end(), [](const Dictation& d) {
         return d.name == QStringLiteral("z.mp3");
@@ -281,7 +268,7 @@ void TestWorklist::pollingSeesNewFilesAndColleaguesDone() {
     QTemporaryDir dir;
     Worklist mine(quickOptions(dir.path(), QStringLiteral("mine")));
     Worklist colleague(quickOptions(dir.path(), QStringLiteral("colleague")));
-    writeWav(dir.filePath(QStringLiteral("neu.wav")), 1);
+    writeSilentWav(dir.filePath(QStringLiteral("neu.wav")), 1);
     QTRY_COMPARE_WITH_TIMEOUT(namesOf(mine.dictations(), DictationState::New),
                               QStringList{QStringLiteral("neu.wav")}, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!colleague.dictations().isEmpty(), 5000);
@@ -299,8 +286,8 @@ void TestWorklist::pollingSeesNewFilesAndColleaguesDone() {
 void TestWorklist::nextAndDoneBetweenTwoWorklists() {
     QTemporaryDir dir;
     for (const char* name : {"1.wav", "2.wav", "3.wav"}) {
-        writeWav(dir.filePath(QLatin1String(name)), 1);
-        age(dir.filePath(QLatin1String(name)), 300);
+        writeSilentWav(dir.filePath(QLatin1String(name)), 1);
+        dateBack(dir.filePath(QLatin1String(name)), 300);
     }
     WorklistOptions recording = quickOptions(dir.path(), QStringLiteral("a"));
     recording.moveDone = false;
@@ -339,8 +326,8 @@ void TestWorklist::nextAndDoneBetweenTwoWorklists() {
 void TestWorklist::deniedFolderIsShownAndNothingElseBreaks() {
     QTemporaryDir dir;
     QTemporaryDir open;
-    writeWav(open.filePath(QStringLiteral("ok.wav")), 1);
-    age(open.filePath(QStringLiteral("ok.wav")), 300);
+    writeSilentWav(open.filePath(QStringLiteral("ok.wav")), 1);
+    dateBack(open.filePath(QStringLiteral("ok.wav")), 300);
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::WriteOwner));
     // Root passes every mode check; the folder is read under an ordinary user's file rights.
     const int previous = ::setfsuid(::getuid() == 0 ? 65534 : ::getuid());
@@ -367,10 +354,10 @@ void TestWorklist::vanishedFolderComesBackWithItsClaims() {
     const QString share = root.filePath(QStringLiteral("share"));
     const QString away = root.filePath(QStringLiteral("unmounted"));
     QVERIFY(QDir().mkpath(share));
-    writeWav(share + QStringLiteral("/x.wav"), 1);
-    writeWav(share + QStringLiteral("/y.wav"), 1);
-    age(share + QStringLiteral("/x.wav"), 300);
-    age(share + QStringLiteral("/y.wav"), 300);
+    writeSilentWav(share + QStringLiteral("/x.wav"), 1);
+    writeSilentWav(share + QStringLiteral("/y.wav"), 1);
+    dateBack(share + QStringLiteral("/x.wav"), 300);
+    dateBack(share + QStringLiteral("/y.wav"), 300);
     Worklist list(quickOptions(share, QStringLiteral("me")));
     QTRY_COMPARE(list.dictations().size(), 2);
     const auto taken = list.takeNext();
@@ -430,10 +417,10 @@ void TestWorklist::optionsReadGarbageAsDefaults() {
 void TestWorklist::choicesTakeEffectWhileRunning() {
     QTemporaryDir first;
     QTemporaryDir second;
-    writeWav(first.filePath(QStringLiteral("a.wav")), 1);
-    age(first.filePath(QStringLiteral("a.wav")), 60);
-    writeWav(second.filePath(QStringLiteral("b.wav")), 1);
-    age(second.filePath(QStringLiteral("b.wav")), 60);
+    writeSilentWav(first.filePath(QStringLiteral("a.wav")), 1);
+    dateBack(first.filePath(QStringLiteral("a.wav")), 60);
+    writeSilentWav(second.filePath(QStringLiteral("b.wav")), 1);
+    dateBack(second.filePath(QStringLiteral("b.wav")), 60);
     QVERIFY(ClaimFolder(first.path())
                 .claim(QStringLiteral("a.wav"), typist(QStringLiteral("colleague"), 5)));
     Worklist list(quickOptions(first.path(), QStringLiteral("me")));

@@ -19,18 +19,6 @@
 
 namespace {
 
-void writeWav(const QString& path, int seconds) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(silentWav(seconds));
-}
-
-void age(const QString& path, int seconds) {
-    const time_t then = time(nullptr) - seconds;
-    const utimbuf times{then, then};
-    QVERIFY(::utime(QFile::encodeName(path).constData(), &times) == 0);
-}
-
 // One typist's program: its home, its own bus, its own runtime folder.
 struct Typist {
     QTemporaryDir home;
@@ -127,8 +115,8 @@ private slots:
         for (int i = 0; i < 101; ++i) {
             const QString path =
                 shared_.filePath(QStringLiteral("diktat%1.wav").arg(i, 3, 10, QLatin1Char('0')));
-            writeWav(path, 1);
-            age(path, 3600 - i); // arrived one after another, long enough ago to be complete
+            writeSilentWav(path, 1);
+            dateBack(path, 3600 - i); // arrived one after another, long enough ago to be complete
         }
         QVERIFY(a_.start(shared_.path()));
         QVERIFY(b_.start(shared_.path()));

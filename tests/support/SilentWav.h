@@ -1,7 +1,12 @@
-// The smallest dictation the engine opens with an exact length: a mono 8 kHz WAV of silence.
+// The smallest dictation the engine opens with an exact length (a mono 8 kHz WAV of silence),
+// written where a test wants one, and dated back where it wants an old one.
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QTest>
+#include <ctime>
+#include <utime.h>
 
 inline QByteArray silentWav(int seconds) {
     const quint32 rate = 8000;
@@ -23,4 +28,17 @@ inline QByteArray silentWav(int seconds) {
     u32(bytes);
     data.append(QByteArray(int(bytes), '\0'));
     return data;
+}
+
+inline void writeSilentWav(const QString& path, int seconds) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(silentWav(seconds));
+}
+
+// Dates the file back, as a copy finished long ago or a claim left by a killed program.
+inline void dateBack(const QString& path, int seconds) {
+    const time_t then = time(nullptr) - seconds;
+    const utimbuf times{then, then};
+    QVERIFY(::utime(QFile::encodeName(path).constData(), &times) == 0);
 }

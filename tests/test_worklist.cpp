@@ -132,7 +132,9 @@ void TestWorklist::abandonedClaimIsTakenOverOnceWithItsMarker() {
     QVERIFY(!judged.abandoned(QDateTime::currentDateTimeUtc(), 12));
 
     // Two colleagues judged it stale at once; the first takes it, the second finds it changed.
-    QVERIFY(claims.takeOver(name, judged, typist(QStringLiteral("first"))));
+    // The first's claim is dated back, so that the refresh below tells from it even within
+    // the same second.
+    QVERIFY(claims.takeOver(name, judged, typist(QStringLiteral("first"), 11)));
     QVERIFY(!claims.takeOver(name, judged, typist(QStringLiteral("second"))));
     const SeenClaim now = claims.seen(name);
     QCOMPARE(now.claim->session, QStringLiteral("first"));

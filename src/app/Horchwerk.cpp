@@ -139,24 +139,19 @@ std::function<void()> Horchwerk::desktopShortcutsOffer() {
         return {};
     return [this] {
         const QString program = GnomeShortcuts::shellWord(QCoreApplication::applicationFilePath());
-        const std::pair<const QString*, const char*> commands[] = {
-            {&z_.HotKeyRueck, "--rewind"},
-            {&z_.HotKeyPlay, "--play"},
-            {&z_.HotKeyStop, "--pause"},
-            {&z_.HotKeyIndex, "--type-reference"},
-            {&z_.HotKeyNaechstes, "--next"},
-            {&z_.HotKeyErledigt, "--done"},
-            {&z_.HotKeyZurueckgeben, "--hand-back"}};
-        const int identifiers[] = {Hotkeys::kRueck,   Hotkeys::kPlay, Hotkeys::kStop,
-                                   Hotkeys::kIndex,   Hotkeys::kNext, Hotkeys::kDone,
-                                   Hotkeys::kHandBack};
+        // The command line's option for each command, in the order of Hotkeys::kAll.
+        const char* const options[] = {"--rewind", "--play", "--pause",    "--type-reference",
+                                       "--next",   "--done", "--hand-back"};
+        static_assert(std::size(options) == std::size(Hotkeys::kAll));
         std::vector<GnomeShortcuts::Entry> entries;
-        for (std::size_t i = 0; i < std::size(commands); ++i)
-            if (Hotkeys::isKeyName(*commands[i].first))
+        for (std::size_t i = 0; i < std::size(options); ++i) {
+            const int identifier = Hotkeys::kAll[i];
+            const QString& key = *hotkeys_.storedName(identifier);
+            if (Hotkeys::isKeyName(key))
                 entries.push_back(
-                    {QStringLiteral("Horchwerk: ") + commandCaption(texte_, identifiers[i]),
-                     program + QLatin1Char(' ') + QLatin1String(commands[i].second),
-                     *commands[i].first});
+                    {QStringLiteral("Horchwerk: ") + commandCaption(texte_, identifier),
+                     program + QLatin1Char(' ') + QLatin1String(options[i]), key});
+        }
         services_.dialogs->ShowMessage(GnomeShortcuts::add(entries)
                                            ? texte_.txt_Tasten_GNOME_eingetragen
                                            : texte_.txt_Tasten_GNOME_Fehler);

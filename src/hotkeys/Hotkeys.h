@@ -29,7 +29,7 @@ public:
     Hotkeys(const Hotkeys&) = delete;
     Hotkeys& operator=(const Hotkeys&) = delete;
 
-    // The four commands; one left empty does nothing.
+    // The commands (the four keys and the worklist's three); one left empty does nothing.
     std::function<void()> Taste_Rueck;
     std::function<void()> Taste_Play;
     std::function<void()> Taste_Stop;
@@ -64,8 +64,10 @@ public:
     // True while the command's stored key is the one last bound and another program holds it.
     bool heldElsewhere(int identifier) const;
 
-private:
+    // The key name stored in the run state for the command; none for an unknown identifier.
     const QString* storedName(int identifier) const;
+
+private:
     bool storedIsRequested(int identifier) const;
     void answered(const HotkeyService::Triggers& triggers);
 

@@ -63,7 +63,7 @@ QVariantMap MprisObject::metadata() const {
     QVariantMap map{{QStringLiteral("mpris:trackid"), QVariant::fromValue(trackId())}};
     if (state.path.isEmpty())
         return map;
-    // The specification asks for a URI: blanks, umlauts and the like percent-encoded.
+    // MPRIS wants a URI here: blanks, umlauts and the like percent-encoded.
     map.insert(QStringLiteral("xesam:url"),
                QString::fromLatin1(QUrl::fromLocalFile(state.path).toEncoded()));
     map.insert(QStringLiteral("xesam:title"), QFileInfo(state.path).completeBaseName());

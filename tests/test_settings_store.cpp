@@ -1,12 +1,12 @@
 // The settings store: defaults, round trips, window placement, recent entries, unusable values,
 // damaged files, failed and killed saves, and the removal of leftover update files.
-#include "control/MainDisplay.h"
 #include "files/RecentFiles.h"
 #include "i18n/Texte.h"
 #include "settings/ClarityText.h"
 #include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPlacement.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 #include <QCoreApplication>

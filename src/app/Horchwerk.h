@@ -3,11 +3,9 @@
 #pragma once
 
 #include "app/Services.h"
-#include "control/MainDisplay.h"
 #include "control/PauseStepBack.h"
 #include "control/PositionDisplay.h"
 #include "control/PositionReference.h"
-#include "control/Session.h"
 #include "control/SoundLoss.h"
 #include "control/Transport.h"
 #include "files/FileAdmission.h"
@@ -21,8 +19,10 @@
 #include "pedal/UsbPedals.h"
 #include "platform/serial/PortNames.h"
 #include "remote/RemoteCommands.h"
+#include "run/Session.h"
 #include "settings/SettingsChoices.h"
 #include "settings/SettingsStore.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 #include "worklist/Worklist.h"
 #include "worklist/WorklistActions.h"

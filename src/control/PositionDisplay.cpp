@@ -1,11 +1,11 @@
 // The bar notifies every change of its value; balkensperre tells our own updates from the user's.
 #include "control/PositionDisplay.h"
 
-#include "control/MainDisplay.h"
-#include "control/RewindStep.h"
 #include "engine/Player.h"
 #include "hotkeys/Hotkeys.h"
 #include "i18n/Texte.h"
+#include "settings/RewindStep.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 #include <tuple>

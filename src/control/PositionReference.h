@@ -2,8 +2,8 @@
 // hands it to the word processor's extension or types it into the focused program.
 #pragma once
 
-#include "control/ReferenceFormat.h"
 #include "platform/KeyInjector.h"
+#include "settings/ReferenceFormat.h"
 
 #include <QString>
 #include <functional>

@@ -1,10 +1,10 @@
 // Every decision is taken on the run-state flags; the player is told only in compatible mode.
 #include "control/Transport.h"
 
-#include "control/MainDisplay.h"
 #include "control/PositionDisplay.h"
 #include "engine/Player.h"
 #include "i18n/Texte.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 namespace {

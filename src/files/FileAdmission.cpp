@@ -1,7 +1,6 @@
 // Admission of a file in both player modes, the ways into it, and the File menu's enabling.
 #include "files/FileAdmission.h"
 
-#include "control/MainDisplay.h"
 #include "engine/Player.h"
 #include "files/PathRules.h"
 #include "files/RecentFiles.h"
@@ -9,6 +8,7 @@
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 #include <QFile>

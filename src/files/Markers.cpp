@@ -1,9 +1,9 @@
 // A marker is whole seconds: position div 1000 when set, marker × 1000 when applied.
 #include "Markers.h"
 
-#include "control/MainDisplay.h"
 #include "control/PositionDisplay.h"
 #include "engine/Player.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 #include <algorithm>

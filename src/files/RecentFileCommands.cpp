@@ -1,12 +1,12 @@
 // Opening from the recent list, reopening at start-up, and moving the current file to the trash.
 #include "files/RecentFileCommands.h"
 
-#include "control/MainDisplay.h"
 #include "files/FileAdmission.h"
 #include "files/PathRules.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 RecentFileCommands::RecentFileCommands(Zustand& zustand, MainDisplay& shown, Dialogs& dialogs,

@@ -1,8 +1,8 @@
 // The recent list's tidy rule and entering rule, kept in the run state.
 #include "files/RecentFiles.h"
 
-#include "control/MainDisplay.h"
 #include "files/PathRules.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 namespace {

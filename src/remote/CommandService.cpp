@@ -1,8 +1,8 @@
 // Calls are queued as events of this object, which Qt delivers in the order they were posted.
 #include "remote/CommandService.h"
 
-#include "control/ReferenceFormat.h"
 #include "settings/ClarityText.h"
+#include "settings/ReferenceFormat.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,9 +1,9 @@
 // Ranges are kept where a choice enters the run state, whichever control made it.
 #include "settings/SettingsChoices.h"
 
-#include "control/ReferenceFormat.h"
-#include "control/RewindStep.h"
 #include "i18n/Systemsprache.h"
+#include "settings/ReferenceFormat.h"
+#include "settings/RewindStep.h"
 #include "state/Zustand.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // Loading and saving the stored settings with their value names, defaults and write rules.
 #include "settings/SettingsStore.h"
 
-#include "control/ReferenceFormat.h"
-#include "control/RewindStep.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
 #include "settings/ClarityText.h"
+#include "settings/ReferenceFormat.h"
+#include "settings/RewindStep.h"
 #include "settings/SettingsChoices.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsWriter.h"

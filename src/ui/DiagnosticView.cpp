@@ -1,10 +1,10 @@
 // Uncovering the designed surface, the message test, the tick interval and the recent-list view.
 #include "DiagnosticView.h"
 
-#include "control/MainDisplay.h"
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "platform/x11/X11HotkeyService.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 #include "ui/FontFit.h"
 #include "ui_TForm1.h"

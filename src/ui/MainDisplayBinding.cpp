@@ -1,7 +1,7 @@
 // The bar is written with its signals blocked, so only the user's moves come back as changes.
 #include "ui/MainDisplayBinding.h"
 
-#include "control/MainDisplay.h"
+#include "state/MainDisplay.h"
 #include "ui/MinimizeName.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"

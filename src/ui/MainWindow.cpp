@@ -1,13 +1,13 @@
 // Creation and closing in their fixed order; each later feature adds its step as one line.
 #include "ui/MainWindow.h"
 
-#include "control/MainDisplay.h"
-#include "control/Session.h"
 #include "files/PathRules.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
+#include "run/Session.h"
 #include "settings/SettingsChoices.h"
 #include "settings/WindowPlacement.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 #include "ui/ClarityMenu.h"
 #include "ui/DiagnosticView.h"

@@ -1,9 +1,9 @@
 // Each choice takes effect at once: the format for the next F5, the offset saved with the marker.
 #include "ui/ReferenceStyleBox.h"
 
-#include "control/ReferenceFormat.h"
 #include "files/Markers.h"
 #include "i18n/Texte.h"
+#include "settings/ReferenceFormat.h"
 #include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
 

@@ -1,11 +1,11 @@
 // Controls are set from the run state once, at creation; later showings keep what the user left.
 #include "SettingsWindow.h"
 
-#include "control/RewindStep.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/Shell.h"
+#include "settings/RewindStep.h"
 #include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
 #include "ui/ClarityBox.h"

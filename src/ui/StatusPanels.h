@@ -2,7 +2,7 @@
 // worklist's keys while any is set.
 #pragma once
 
-#include "control/MainDisplay.h"
+#include "state/MainDisplay.h"
 
 #include <QList>
 #include <QString>

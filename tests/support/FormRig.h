@@ -2,9 +2,9 @@
 // fake player and the position display: the ground the component tests build on.
 #pragma once
 
-#include "control/MainDisplay.h"
 #include "control/PositionDisplay.h"
 #include "i18n/Texte.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 #include "support/FakePlayer.h"
 #include "ui/MainDisplayBinding.h"

@@ -1,7 +1,7 @@
 // What the main window shows, as values: the core writes them, the window mirrors each change.
 #pragma once
 
-#include "control/PositionBar.h"
+#include "state/PositionBar.h"
 
 #include <QList>
 #include <QObject>

@@ -1,5 +1,5 @@
 // One pattern reads every format, so a paragraph mixing them is searched in a single pass.
-#include "control/ReferenceFormat.h"
+#include "settings/ReferenceFormat.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 // The slider rules without a slider, so the core decides and the window only mirrors.
-#include "control/PositionBar.h"
+#include "state/PositionBar.h"
 
 #include <algorithm>
 #include <limits>

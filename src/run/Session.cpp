@@ -1,7 +1,6 @@
 // Messages that arise while the window is being built wait until the event loop shows it.
-#include "control/Session.h"
+#include "run/Session.h"
 
-#include "control/MainDisplay.h"
 #include "control/PositionDisplay.h"
 #include "engine/Player.h"
 #include "files/FileAdmission.h"
@@ -17,6 +16,7 @@
 #include "platform/serial/PortNames.h"
 #include "settings/SettingsMessages.h"
 #include "settings/SettingsStore.h"
+#include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 #include <QTimer>

@@ -1,5 +1,5 @@
 // One rule for the status panel and the settings window alike.
-#include "control/RewindStep.h"
+#include "settings/RewindStep.h"
 
 namespace rewind_step {
 

@@ -1,5 +1,5 @@
 // Every write notifies, as a label's does; the window decides what a repeat costs.
-#include "control/MainDisplay.h"
+#include "state/MainDisplay.h"
 
 void MainDisplay::setLamps(bool rewind, bool play) {
     rewindLamp_ = rewind;

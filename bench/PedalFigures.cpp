@@ -96,7 +96,7 @@ PedalFigures measurePedalFigures(const QString& file) {
                       SettingsStore::Locations{config.filePath(QStringLiteral("h.conf")), {}});
     TForm1& window = program.window();
     window.show();
-    figures.tickMs = window.tickTimer().interval();
+    figures.tickMs = program.run().tick().interval();
     SinkListener sink;
     sink.idle(800);
     const Stats serial = pressTwentyTimes(

@@ -1,19 +1,19 @@
 // The diagnostic view: its entry letters, the message test, the tick interval, the recent list.
 #include "i18n/Texte.h"
+#include "run/Tick.h"
 #include "support/FakeDialogs.h"
 #include "support/FormRig.h"
 #include "ui/DiagnosticView.h"
 #include "ui/FontFit.h"
 
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
 struct Rig : FormRig {
     Texte texte;
     FakeDialogs dialogs;
-    QTimer tick;
+    Tick tick;
     int settingsShown = 0;
     FontFit fit{*form.client};
     DiagnosticView view{

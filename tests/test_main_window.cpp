@@ -176,8 +176,8 @@ private slots:
         QCOMPARE(z.Tastenliste.size(), 11);
         QCOMPARE(z.Tastenliste.first(), QStringLiteral("---"));
         QCOMPARE(z.Tastenliste.last(), QStringLiteral("F11"));
-        QCOMPARE(rig.window->tickTimer().interval(), 140);
-        QVERIFY(rig.window->tickTimer().isActive());
+        QCOMPARE(rig.program->run().tick().interval(), 140);
+        QVERIFY(rig.program->run().tick().running());
         QVERIFY(!z.dateibereit);
     }
 
@@ -310,7 +310,7 @@ private slots:
         rig.player->position = 75900;
         rig.window->close();
         QCOMPARE(rig.program->zustand().aktuellesFile, audio_);
-        QVERIFY(!rig.window->tickTimer().isActive());
+        QVERIFY(!rig.program->run().tick().running());
         QSettings stored(rig.config.filePath(QStringLiteral("Horchwerk.conf")),
                          QSettings::IniFormat);
         QCOMPARE(stored.value("aktuell bearbeitetes File").toString(), audio_);
@@ -327,7 +327,7 @@ private slots:
         const QString com1 = QStringLiteral("/dev/ttyS0");
         constexpr quint32 atRest = SerialLines::MS_CTS_ON;
         Rig rig(audio_, {{com1, {atRest}}});
-        rig.window->tickTimer().start(3600 * 1000);
+        rig.program->run().tick().setInterval(3600 * 1000);
         Zustand& z = rig.program->zustand();
         QVERIFY(z.portoffen);
         QVERIFY(z.dateibereit);
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(rig.ui().Label4->isHidden());
         QCOMPARE(rig.player->calls, (QStringList{"Play", "Stop", "Position=11000"}));
 
-        rig.window->tickTimer().stop();
+        rig.program->run().tick().hold();
         rig.serial->devices[com1].bits = atRest | SerialLines::MS_DSR_ON | SerialLines::MS_RLSD_ON;
         QTest::qWait(50);
         QVERIFY(!rig.player->playing);

@@ -5,6 +5,7 @@
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
 #include "platform/serial/PortNames.h"
+#include "run/Tick.h"
 #include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
 #include "support/DesignFont.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -36,9 +36,9 @@ constexpr int kTickMs = 140;
 // Serial devices and message boxes that also note whether the tick was running when they were
 // used: the pedal search must hold it still throughout.
 struct TickWatch {
-    const QTimer* tick = nullptr;
+    const Tick* tick = nullptr;
     QList<bool> running;
-    void note() { running << tick->isActive(); }
+    void note() { running << tick->running(); }
 };
 
 class WatchedSerialLines : public FakeSerialLines {
@@ -76,7 +76,7 @@ struct Rig {
     PortNames names;
     PedalDevice pedal{z, lines, names};
     Texte texte;
-    QTimer tick;
+    Tick tick;
     FakeShell shell;
     WatchedDialogs* dialogs = nullptr;
     int registrations = 0;
@@ -88,7 +88,7 @@ struct Rig {
         z.sprache = QStringLiteral("Deutsch");
         z.Tastenliste = QStringLiteral("--- F2 F3 F4 F5 F6 F7 F8 F9 F10 F11").split(u' ');
         tick.setInterval(kTickMs);
-        tick.start();
+        tick.resume();
     }
 
     QString usbNote; // what the USB side of the pedal search has to say
@@ -594,7 +594,7 @@ private slots:
         if (!openBefore.isEmpty())
             QVERIFY(rig.pedal.portopen(openBefore));
         if (!tickRunning)
-            rig.tick.stop();
+            rig.tick.hold();
         rig.create();
         rig.watch.running.clear();
 
@@ -612,7 +612,7 @@ private slots:
                                          : QStringList{});
         QVERIFY(rig.watch.running.size() >= 8);
         QVERIFY(!rig.watch.running.contains(true));
-        QCOMPARE(rig.tick.isActive(), tickRunning);
+        QCOMPARE(rig.tick.running(), tickRunning);
         QCOMPARE(rig.tick.interval(), kTickMs);
     }
 

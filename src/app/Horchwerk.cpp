@@ -7,7 +7,6 @@
 #include "i18n/Systemsprache.h"
 #include "pedal/UsbPedalSearchNote.h"
 #include "platform/GnomeShortcuts.h"
-#include "platform/SystemVersion.h"
 #include "platform/x11/X11KeysUp.h"
 #include "platform/x11/X11WindowActivation.h"
 #include "remote/WriterHandOver.h"
@@ -71,27 +70,26 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
           [this] { display_.anzeige_auf_0(); }, [this] { markers_.zurMarkierungspringen1Click(); }),
       store_(
           z_, [this] { recent_.Files_ordnen(); }, std::move(settings)),
-      markers_(z_, shown_, *services_.player, display_, [this] { session_.save(); }),
+      markers_(z_, shown_, *services_.player, display_, [this] { run_.save(); }),
       pauseStepBack_(z_, *services_.player, display_, z_.RuecksprungPause),
       pedal_(z_, *services_.serial, portNames_), usbPedals_(z_, services_.hidrawRoots),
       pedalInputs_(z_, pedal_, usbPedals_),
       reference_(
           *services_.keys, [this] { return shown_.second(); }, [this] { services_.bell->ring(); }),
       hotkeys_(z_, *services_.hotkeys),
-      session_({z_, texte_, *services_.dialogs, *services_.hotkeys, *services_.player, shown_,
-                display_, admission_, recentCommands_, store_, markers_, portNames_, pedal_,
-                usbPedals_, hotkeys_}),
+      run_({z_, texte_, *services_.dialogs, *services_.hotkeys, *services_.player, shown_, display_,
+            admission_, recentCommands_, store_, markers_, portNames_, pedal_, usbPedals_,
+            hotkeys_}),
       choices_(z_) {
-    window_ = std::make_unique<TForm1>(
-        MainWindowLinks{z_, texte_, shown_, session_, *services_.player, *services_.dialogs,
-                        *services_.shell, Windowsversion_lesen().combined(), choices_, pedal_,
-                        [this] { display_.Statusbar_aktualisieren(); },
-                        [this] { hotkeys_.Hotkey_initialisieren(); },
-                        [this] {
-                            usbPedals_.rescan();
-                            return usbPedalSearchNote(texte_, usbPedals_.sightings());
-                        },
-                        [this] { return keyNote(); }, desktopShortcutsOffer(), &markers_});
+    window_ = std::make_unique<TForm1>(MainWindowLinks{
+        z_, texte_, shown_, run_.tick(), *services_.player, *services_.dialogs, *services_.shell,
+        choices_, pedal_, [this] { display_.Statusbar_aktualisieren(); },
+        [this] { hotkeys_.Hotkey_initialisieren(); },
+        [this] {
+            usbPedals_.rescan();
+            return usbPedalSearchNote(texte_, usbPedals_.sightings());
+        },
+        [this] { return keyNote(); }, desktopShortcutsOffer(), &markers_});
     if (auto* dialogs = dynamic_cast<QtDialogs*>(services_.dialogs.get()))
         dialogs->setParent(window_.get());
     volume_ = std::make_unique<VolumeControl>(z_, window_->volumeLockTimer(),
@@ -101,7 +99,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
     connectWindow();
     connectRemote();
     createWorklist();
-    window_->FormCreate(commandLineFile);
+    run_.start(commandLineFile, window_.get());
     worklistWindow_->Beschriftungen(); // the texts of the stored language are loaded now
     window_->settingsWindow().addWorklistBox(
         {[this] { return worklist_->options(); },
@@ -110,12 +108,13 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
     createUpdater();
 }
 
-// The window's close order runs while everything it saves still exists.
+// The run closes (once, also when the window did not) while everything it saves still exists.
 Horchwerk::~Horchwerk() {
     admission_.mayOpen = nullptr;
     worklistWindow_.reset();
     updater_.reset();
     volume_.reset();
+    run_.close();
     window_.reset();
 }
 
@@ -175,7 +174,7 @@ void Horchwerk::connectCommands() {
     // Stands in for the tick's pedal step, so nothing acts while the tick is stopped (the pedal
     // search, the close steps).
     pedalInputs_.changed = [this] {
-        if (window_ && window_->tickTimer().isActive())
+        if (run_.tick().running())
             pauseStepBack_.watch([this] { transport_.pedalMoved(); });
     };
     usbPedals_.vorwaerts = [this] { transport_.SpeedButton1Click(); };
@@ -219,7 +218,8 @@ void Horchwerk::connectWindow() {
     w->clarityMenu().setChannelHandler(
         [this](audio::ClarityChannel channel) { markers_.setKanal(channel); });
     admission_.opened = [this] { window_->clarityMenu().useFileChannel(markers_.kanal()); };
-    QObject::connect(w, &TForm1::tick, w, [this] {
+    QObject::connect(w, &TForm1::closeRequested, w, [this] { run_.close(); });
+    QObject::connect(&run_.tick(), &Tick::ticked, w, [this] {
         pauseStepBack_.watch([this] { transport_.Timer1Timer(); });
         admission_.nutzbaresEndePruefen();
     });

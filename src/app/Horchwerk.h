@@ -19,7 +19,7 @@
 #include "pedal/UsbPedals.h"
 #include "platform/serial/PortNames.h"
 #include "remote/RemoteCommands.h"
-#include "run/Session.h"
+#include "run/Run.h"
 #include "settings/SettingsChoices.h"
 #include "settings/SettingsStore.h"
 #include "state/MainDisplay.h"
@@ -45,6 +45,7 @@ public:
     Horchwerk& operator=(const Horchwerk&) = delete;
 
     TForm1& window() { return *window_; }
+    Run& run() { return run_; }
     Zustand& zustand() { return z_; }
     MainDisplay& display() { return shown_; }
     Transport& transport() { return transport_; }
@@ -90,7 +91,7 @@ private:
     PedalInputs pedalInputs_;
     PositionReference reference_;
     Hotkeys hotkeys_;
-    Session session_;
+    Run run_;
     SettingsChoices choices_;
     std::unique_ptr<TForm1> window_;
     std::unique_ptr<VolumeControl> volume_;

@@ -4,6 +4,7 @@
 #include "i18n/Texte.h"
 #include "platform/Dialogs.h"
 #include "platform/x11/X11HotkeyService.h"
+#include "run/Tick.h"
 #include "state/MainDisplay.h"
 #include "state/Zustand.h"
 #include "ui/FontFit.h"
@@ -13,7 +14,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace {
 
@@ -25,10 +25,9 @@ constexpr int kDesignedHeight = 472;
 
 DiagnosticView::DiagnosticView(const Zustand& zustand, Ui::TForm1& form, FontFit& fit,
                                MainDisplay& display, const Texte& texte, Dialogs& dialogs,
-                               QTimer& tickTimer, QMainWindow& window,
-                               std::function<void()> showSettings)
+                               Tick& tick, QMainWindow& window, std::function<void()> showSettings)
     : z_(zustand), form_(form), fit_(fit), display_(display), texte_(texte), dialogs_(dialogs),
-      tick_(tickTimer), window_(window), showSettings_(std::move(showSettings)) {
+      tick_(tick), window_(window), showSettings_(std::move(showSettings)) {
     form_.BitBtn1->installEventFilter(this);
     connect(form_.Button8, &QPushButton::clicked, this, &DiagnosticView::Button8Click);
     connect(form_.Button3, &QPushButton::clicked, this, &DiagnosticView::Button3Click);

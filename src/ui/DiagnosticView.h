@@ -12,7 +12,7 @@ class Dialogs;
 class FontFit;
 class QMainWindow;
 class QSize;
-class QTimer;
+class Tick;
 namespace Ui {
 class TForm1;
 }
@@ -27,7 +27,7 @@ public:
 
     // `fit` scales the designed sizes of the views to the desktop's font.
     DiagnosticView(const Zustand& zustand, Ui::TForm1& form, FontFit& fit, MainDisplay& display,
-                   const Texte& texte, Dialogs& dialogs, QTimer& tickTimer, QMainWindow& window,
+                   const Texte& texte, Dialogs& dialogs, Tick& tick, QMainWindow& window,
                    std::function<void()> showSettings);
 
     void BitBtn1KeyPress(QChar key);
@@ -47,7 +47,7 @@ private:
     MainDisplay& display_;
     const Texte& texte_;
     Dialogs& dialogs_;
-    QTimer& tick_;
+    Tick& tick_;
     QMainWindow& window_;
     std::function<void()> showSettings_;
 };

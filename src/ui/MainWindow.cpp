@@ -1,10 +1,9 @@
-// Creation and closing in their fixed order; each later feature adds its step as one line.
+// The window's part of the run's start and close; each later feature adds its step as one line.
 #include "ui/MainWindow.h"
 
 #include "files/PathRules.h"
-#include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
-#include "run/Session.h"
+#include "run/Tick.h"
 #include "settings/SettingsChoices.h"
 #include "settings/WindowPlacement.h"
 #include "state/MainDisplay.h"
@@ -31,7 +30,6 @@
 
 namespace {
 
-constexpr int kTickMs = 140;
 constexpr int kMenuBarHeight = 22;
 constexpr int kStatusBarHeight = 20;
 
@@ -57,13 +55,9 @@ TForm1::TForm1(MainWindowLinks links, QWidget* parent)
         *ui_.Bearbeiten1->addMenu(QString()));
     setUpPictures();
     connectControls();
-    Timer1.setInterval(kTickMs);
-    Timer1.start();
 }
 
-TForm1::~TForm1() {
-    FormDestroy();
-}
+TForm1::~TForm1() = default;
 
 QSize TForm1::compactClientSize() const {
     return fit_->size(kCompactClientSize);
@@ -73,43 +67,43 @@ UpdateDisplay& TForm1::updateDisplay() {
     return *updateDisplay_;
 }
 
-void TForm1::FormCreate(const QString& commandLineFile) {
+void TForm1::showStartValues() {
     setWindowTitle(QStringLiteral("     Horchwerk  "));
-    links_.session.prepare(links_.winversion, Systemsprache());
     Beschriftungen();
     setCompactLayout();
     updateDropTarget();
     Timer2.stop();
-    const QString systemLanguage = links_.zustand.sprache;
-    links_.session.loadSettings();
+}
+
+void TForm1::showSettings(const StoredPlacement& placement, bool languageChanged) {
     // A language chosen in the settings replaces the system's.
-    if (links_.zustand.sprache != systemLanguage)
+    if (languageChanged)
         Beschriftungen();
-    placeFromSettings();
+    placeFromSettings(placement);
     tempo_->restore();
     pauseStepBackMenu_->restore();
     clarityMenu_->restore();
-    links_.session.openFirstFile(commandLineFile);
-    links_.session.takeUpInputs();
+}
+
+void TForm1::showStarted() {
     createSettingsWindow();
 }
 
-void TForm1::FormDestroy() {
+// The position goes on for the save that follows.
+void TForm1::showClosing() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    Timer1.stop();
     Timer2.stop();
     setAcceptDrops(false);
     emit moved(pos());
-    links_.session.close();
 }
 
 // The settings window takes over what the start-up loaded and scanned; the update and the
 // diagnostic view work through its controls.
 void TForm1::createSettingsWindow() {
     Form2 = std::make_unique<TForm2>(
-        SettingsWindowLinks{links_.choices, links_.texte, links_.pedal, Timer1, links_.shell,
+        SettingsWindowLinks{links_.choices, links_.texte, links_.pedal, links_.tick, links_.shell,
                             links_.Statusbar_aktualisieren, links_.Hotkey_initialisieren,
                             links_.usbPedalSearch, nullptr, links_.keyNote,
                             links_.addDesktopShortcuts, [this] { Beschriftungen(); },
@@ -121,9 +115,9 @@ void TForm1::createSettingsWindow() {
     updateDisplay_ =
         std::make_unique<WidgetUpdateDisplay>(*Form2, *settings.Gauge1, *settings.Button2);
     connect(settings.Button2, &QPushButton::clicked, this, &TForm1::updateChosen);
-    diagnostics_ = std::make_unique<DiagnosticView>(links_.zustand, ui_, *fit_, links_.display,
-                                                    links_.texte, links_.dialogs, Timer1, *this,
-                                                    [this] { Form2->showBesideMainWindow(); });
+    diagnostics_ = std::make_unique<DiagnosticView>(
+        links_.zustand, ui_, *fit_, links_.display, links_.texte, links_.dialogs, links_.tick,
+        *this, [this] { Form2->showBesideMainWindow(); });
 }
 
 void TForm1::Beschriftungen() {
@@ -158,11 +152,11 @@ void TForm1::fixCompactSize() {
 }
 
 // Stored edges replace the window's own, and the result stays reachable on its screen.
-void TForm1::placeFromSettings() {
+void TForm1::placeFromSettings(const StoredPlacement& placement) {
     const QScreen* shownOn = screen();
     const std::optional<QRect> area =
         shownOn ? std::optional<QRect>(shownOn->geometry()) : std::nullopt;
-    move(placedPosition(pos(), links_.session.placement(), frameGeometry().size(), area));
+    move(placedPosition(pos(), placement, frameGeometry().size(), area));
     emit moved(pos());
 }
 
@@ -184,8 +178,7 @@ void TForm1::setUpPictures() {
 }
 
 void TForm1::connectControls() {
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        emit tick();
+    connect(&links_.tick, &Tick::ticked, this, [this] {
         // The bar gives the focus back at every tick, so the keys stay with the buttons.
         if (ui_.TrackBar1->hasFocus())
             ui_.Button1->setFocus();
@@ -273,7 +266,8 @@ void TForm1::filesDropped(const QList<QUrl>& urls) {
     emit dropped(paths);
 }
 
+// The run closes while the window is still there to hand on its position.
 void TForm1::closeEvent(QCloseEvent* event) {
-    FormDestroy();
+    emit closeRequested();
     event->accept();
 }

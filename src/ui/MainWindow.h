@@ -1,7 +1,9 @@
-// The main window TForm1: its form, its timers and Qt events, and the start and close order; what
-// the user does is handed on as signals, and what the run shows arrives as values.
+// The main window TForm1: its form, the volume button's lock and Qt events; it shows the run (told
+// between the run's start and close steps), hands what the user does on as signals, and what the
+// run shows arrives as values.
 #pragma once
 
+#include "run/Run.h"
 #include "ui_TForm1.h"
 
 #include <QMainWindow>
@@ -12,7 +14,7 @@
 struct Zustand;
 class Texte;
 class MainDisplay;
-class Session;
+class Tick;
 class SettingsChoices;
 class Dialogs;
 class Shell;
@@ -37,11 +39,10 @@ struct MainWindowLinks {
     const Zustand& zustand;
     Texte& texte;
     MainDisplay& display;
-    Session& session;
+    Tick& tick; // the run's
     audio::Player& player;
     Dialogs& dialogs;
     Shell& shell;
-    int winversion;           // the system's version, major × 10 + minor
     SettingsChoices& choices; // every change the window makes to the run state
     PedalDevice& pedal;
     std::function<void()> Statusbar_aktualisieren;
@@ -52,22 +53,22 @@ struct MainWindowLinks {
     Markers* markers = nullptr; // see SettingsWindowLinks
 };
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public RunFace {
     Q_OBJECT
 
 public:
     explicit TForm1(MainWindowLinks links, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The start order; `commandLineFile` is empty when none was given.
-    void FormCreate(const QString& commandLineFile);
-    // The close order; runs once, at the first close or at destruction.
-    void FormDestroy();
+    // What the window does between the run's start and close steps.
+    void showStartValues() override;
+    void showSettings(const StoredPlacement& placement, bool languageChanged) override;
+    void showStarted() override;
+    void showClosing() override;
     // Puts the current language's texts on every control.
     void Beschriftungen();
 
     Ui::TForm1& form() { return ui_; }
-    QTimer& tickTimer() { return Timer1; }
     QTimer& volumeLockTimer() { return Timer2; }
     TForm2& settingsWindow() { return *Form2; }
     UpdateDisplay& updateDisplay();
@@ -84,7 +85,7 @@ public:
     const FontFit& fontFit() const { return *fit_; }
 
 signals:
-    void tick();
+    void closeRequested();
     void rewindClicked();
     void playClicked();
     void pauseClicked();
@@ -118,7 +119,7 @@ private:
     void fixCompactSize();
     void setUpPictures();
     void connectControls();
-    void placeFromSettings();
+    void placeFromSettings(const StoredPlacement& placement);
     void Button1Click();
     void Info1Click();
     void updateDropTarget();
@@ -132,7 +133,6 @@ private:
     std::unique_ptr<TempoControl> tempo_;
     std::unique_ptr<PauseStepBackMenu> pauseStepBackMenu_;
     std::unique_ptr<ClarityMenu> clarityMenu_;
-    QTimer Timer1;                 // the tick
     QTimer Timer2;                 // the volume button's lock
     std::unique_ptr<TForm2> Form2; // created after the settings are loaded and the pedal scanned
     std::unique_ptr<WidgetUpdateDisplay> updateDisplay_;

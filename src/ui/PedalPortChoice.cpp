@@ -5,39 +5,13 @@
 #include "pedal/PedalDevice.h"
 #include "pedal/PortNameRule.h"
 #include "platform/Dialogs.h"
+#include "run/Tick.h"
 #include "settings/SettingsChoices.h"
 #include "state/Zustand.h"
 
 #include <QComboBox>
-#include <QTimer>
 
-namespace {
-
-// The tick stays stopped while a port search holds the serial ports, message box included, and
-// runs again afterwards exactly as it did before.
-class TickPause {
-public:
-    explicit TickPause(QTimer& tick)
-        : tick_(tick), interval_(tick.interval()), running_(tick.isActive()) {
-        tick_.stop();
-    }
-    ~TickPause() {
-        tick_.setInterval(interval_);
-        if (running_)
-            tick_.start();
-    }
-    TickPause(const TickPause&) = delete;
-    TickPause& operator=(const TickPause&) = delete;
-
-private:
-    QTimer& tick_;
-    int interval_;
-    bool running_;
-};
-
-} // namespace
-
-PedalPortChoice::PedalPortChoice(SettingsChoices& choices, PedalDevice& pedal, QTimer& tick,
+PedalPortChoice::PedalPortChoice(SettingsChoices& choices, PedalDevice& pedal, Tick& tick,
                                  Dialogs& dialogs, const Texte& texte, QComboBox& box,
                                  std::function<QString()> usbSearch)
     : choices_(choices), zustand_(choices.zustand()), pedal_(pedal), tick_(tick), dialogs_(dialogs),
@@ -53,7 +27,8 @@ void PedalPortChoice::ComboBox1Change() {
 }
 
 void PedalPortChoice::SpeedButton1Click() {
-    const TickPause pause(tick_);
+    // The tick stays held while the search has the serial ports, message box included.
+    const TickHold hold(tick_);
     pedal_.portclose();
     choices_.setPedalport(QString());
     pedal_.pvt();

@@ -9,7 +9,7 @@ class SettingsChoices;
 class Dialogs;
 class PedalDevice;
 class QComboBox;
-class QTimer;
+class Tick;
 class Texte;
 
 // The port box and the search button: the port the box names is the one that is open, so the
@@ -17,12 +17,12 @@ class Texte;
 class PedalPortChoice {
 public:
     // `usbSearch` looks for USB units too and returns what the user should hear of them.
-    PedalPortChoice(SettingsChoices& choices, PedalDevice& pedal, QTimer& tick, Dialogs& dialogs,
+    PedalPortChoice(SettingsChoices& choices, PedalDevice& pedal, Tick& tick, Dialogs& dialogs,
                     const Texte& texte, QComboBox& box, std::function<QString()> usbSearch);
 
     // The user typed, pasted or picked a text in the box.
     void ComboBox1Change();
-    // Scans COM1 to COM8 with the tick stopped and opens the port where the unit answers.
+    // Scans COM1 to COM8 with the tick held and opens the port where the unit answers.
     void SpeedButton1Click();
 
 private:
@@ -31,7 +31,7 @@ private:
     SettingsChoices& choices_;
     const Zustand& zustand_;
     PedalDevice& pedal_;
-    QTimer& tick_;
+    Tick& tick_;
     Dialogs& dialogs_;
     const Texte& texte_;
     QComboBox& box_;

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <algorithm>
 
 namespace {

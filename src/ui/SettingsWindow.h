@@ -27,7 +27,7 @@ struct WorklistBoxLinks;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTimer;
+class Tick;
 
 // Where a window of frame size `own` goes beside the main window's frame: right of it, else left
 // of it, always within the screen's free area.
@@ -39,7 +39,7 @@ struct SettingsWindowLinks {
     SettingsChoices& choices; // the run state, read through it and changed only by it
     const Texte& texte;
     PedalDevice& pedal;
-    QTimer& tick;
+    Tick& tick;
     Shell& shell;
     std::function<void()> Statusbar_aktualisieren;
     std::function<void()> Hotkey_initialisieren;

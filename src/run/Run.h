@@ -1,0 +1,88 @@
+// A run of the program, from start to close: it owns the tick and takes the steps of the start
+// (the run state prepared, the settings loaded, the first file opened, keys and pedals taken up)
+// and of the close (the pedal let go, the marker and the settings saved, the player closed) in
+// their order. A window that shows the run is told between the steps; a run needs none.
+#pragma once
+
+#include "run/Tick.h"
+
+#include <QObject>
+#include <QString>
+
+struct Zustand;
+struct StoredPlacement;
+class Texte;
+class Dialogs;
+class HotkeyService;
+class MainDisplay;
+class PositionDisplay;
+class FileAdmission;
+class RecentFileCommands;
+class SettingsStore;
+class Markers;
+class PortNames;
+class PedalDevice;
+class UsbPedals;
+class Hotkeys;
+namespace audio {
+class Player;
+}
+
+// What shows a run, told between its steps.
+class RunFace {
+public:
+    virtual ~RunFace() = default;
+    // The run state holds its start values and the system's language.
+    virtual void showStartValues() = 0;
+    // The settings are in; `languageChanged` when they chose another language than the system's.
+    virtual void showSettings(const StoredPlacement& placement, bool languageChanged) = 0;
+    // The first file is open and the inputs are taken up.
+    virtual void showStarted() = 0;
+    // The close steps follow; what the face hands on for the save goes now.
+    virtual void showClosing() = 0;
+};
+
+// A QObject only so that deferred messages end with it.
+class Run : public QObject {
+public:
+    struct Parts {
+        Zustand& zustand;
+        Texte& texte;
+        Dialogs& dialogs;
+        HotkeyService& hotkeyService;
+        audio::Player& player;
+        MainDisplay& shown;
+        PositionDisplay& display;
+        FileAdmission& admission;
+        RecentFileCommands& recentCommands;
+        SettingsStore& store;
+        Markers& markers;
+        PortNames& portNames;
+        PedalDevice& pedal;
+        UsbPedals& usbPedals;
+        Hotkeys& hotkeys;
+    };
+
+    explicit Run(Parts parts);
+
+    Tick& tick() { return tick_; }
+
+    // The start in its order; `commandLineFile` is empty when none was given, `face` may be none.
+    void start(const QString& commandLineFile, RunFace* face = nullptr);
+    // Saves every setting; a failure is reported.
+    void save();
+    // The close in its order; runs once.
+    void close();
+
+private:
+    void prepare(int winversion, const QString& sprache);
+    void loadSettings();
+    void openFirstFile(const QString& commandLineFile);
+    void takeUpInputs();
+    void sayOnceWithoutSystemWideKeys();
+
+    Parts p_;
+    Tick tick_;
+    RunFace* face_ = nullptr;
+    bool closed_ = false;
+};

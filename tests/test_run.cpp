@@ -1,0 +1,154 @@
+// A run without a window: the core's parts on a null sound output, started and closed in their
+// order, with the tick held and resumed by whoever needs it.
+#include "control/PositionDisplay.h"
+#include "engine/AudioPlayer.h"
+#include "engine/NullOutput.h"
+#include "files/FileAdmission.h"
+#include "files/Markers.h"
+#include "files/RecentFileCommands.h"
+#include "files/RecentFiles.h"
+#include "hotkeys/Hotkeys.h"
+#include "i18n/Texte.h"
+#include "pedal/PedalDevice.h"
+#include "pedal/UsbPedals.h"
+#include "platform/serial/PortNames.h"
+#include "run/Run.h"
+#include "settings/SettingsStore.h"
+#include "state/MainDisplay.h"
+#include "state/Zustand.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeHotkeys.h"
+#include "support/FakeSerialLines.h"
+#include "support/SilentWav.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// Every part a run takes, wired as the program wires them, with nothing that draws.
+struct Core {
+    QTemporaryDir folder;
+    QString settingsFile = folder.filePath(QStringLiteral("Horchwerk.conf"));
+    Zustand z;
+    Texte texte;
+    FakeDialogs dialogs;
+    FakeShell shell;
+    FakeHotkeyService hotkeyService;
+    FakeSerialLines serial;
+    audio::AudioPlayer player{std::make_unique<audio::NullOutput>()};
+    MainDisplay shown;
+    PositionDisplay display{z, shown, player, texte};
+    RecentFiles recent{z, shown};
+    FileAdmission admission{z,     shown, player, dialogs,
+                            shell, texte, recent, [this] { display.anzeige_auf_0(); }};
+    std::unique_ptr<Markers> markers;
+    RecentFileCommands recentCommands{z,
+                                      shown,
+                                      dialogs,
+                                      shell,
+                                      texte,
+                                      admission,
+                                      [this] { display.anzeige_auf_0(); },
+                                      [this] { markers->zurMarkierungspringen1Click(); }};
+    SettingsStore store{z, [this] { recent.Files_ordnen(); },
+                        SettingsStore::Locations{settingsFile, {}}};
+    PortNames portNames;
+    PedalDevice pedal{z, serial, portNames};
+    UsbPedals usbPedals{z, HidrawRoots{folder.filePath(QStringLiteral("sys")),
+                                       folder.filePath(QStringLiteral("dev"))}};
+    Hotkeys hotkeys{z, hotkeyService};
+    std::unique_ptr<Run> run;
+
+    Core() {
+        markers = std::make_unique<Markers>(z, shown, player, display, [this] { run->save(); });
+        run = std::make_unique<Run>(Run::Parts{z, texte, dialogs, hotkeyService, player, shown,
+                                               display, admission, recentCommands, store, *markers,
+                                               portNames, pedal, usbPedals, hotkeys});
+    }
+};
+
+// Notes which of a face's steps came, in their order.
+struct NotedFace : RunFace {
+    QStringList steps;
+    void showStartValues() override { steps << QStringLiteral("start values"); }
+    void showSettings(const StoredPlacement&, bool languageChanged) override {
+        steps << (languageChanged ? QStringLiteral("settings, other language")
+                                  : QStringLiteral("settings"));
+    }
+    void showStarted() override { steps << QStringLiteral("started"); }
+    void showClosing() override { steps << QStringLiteral("closing"); }
+};
+
+} // namespace
+
+class RunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Without a window: the file named at start opens, the keys are taken up and the tick runs;
+    // the close holds the tick, saves the file with its marker and closes the player, once.
+    void startsAndClosesWithoutAWindow() {
+        Core core;
+        const QString file = core.folder.filePath(QStringLiteral("diktat.wav"));
+        writeSilentWav(file, 90);
+        core.run->start(file);
+
+        QVERIFY(core.run->tick().running());
+        QCOMPARE(core.run->tick().interval(), 140);
+        QCOMPARE(core.z.Tastenliste.size(), 11);
+        QVERIFY(core.z.dateibereit);
+        QCOMPARE(core.shown.path(), file);
+        QVERIFY(!core.hotkeyService.requests.empty());
+        QSignalSpy ticks(&core.run->tick(), &Tick::ticked);
+        QVERIFY(ticks.wait(2000));
+
+        core.z.kompatibel = true; // as a window's activation sets it
+        core.player.setPosition(75900);
+        core.run->close();
+        QVERIFY(!core.run->tick().running());
+        QCOMPARE(core.z.aktuellesFile, file);
+        {
+            const QSettings stored(core.settingsFile, QSettings::IniFormat);
+            QCOMPARE(stored.value("letzte bearbeitete Datei 1").toString(), file);
+            QCOMPARE(stored.value("letzte bearbeitete Datei 1m").toInt(), 75);
+        }
+        QVERIFY(QFile::remove(core.settingsFile));
+        core.run->close();
+        QVERIFY(!QFile::exists(core.settingsFile));
+    }
+
+    // A face hears of each step between the run's own, and of a language the settings chose.
+    void tellsItsFaceBetweenTheSteps() {
+        Core core;
+        {
+            QSettings stored(core.settingsFile, QSettings::IniFormat);
+            stored.setValue("Sprache", "it");
+        }
+        NotedFace face;
+        core.run->start(QString(), &face);
+        QCOMPARE(face.steps, (QStringList{"start values", "settings, other language", "started"}));
+        core.run->close();
+        QCOMPARE(face.steps.last(), QStringLiteral("closing"));
+    }
+
+    // A hold keeps the tick still for its lifetime and leaves it as it found it.
+    void aHoldLeavesTheTickAsItWas() {
+        Tick tick;
+        tick.resume();
+        {
+            const TickHold hold(tick);
+            QVERIFY(!tick.running());
+        }
+        QVERIFY(tick.running());
+        tick.hold();
+        { const TickHold hold(tick); }
+        QVERIFY(!tick.running());
+    }
+};
+
+QTEST_GUILESS_MAIN(RunTest)
+#include "test_run.moc"

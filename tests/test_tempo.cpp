@@ -240,29 +240,29 @@ private slots:
             command();
             const qint64 position = rig.player.positionFrames();
             const qint64 before = rig.player.heardFrames();
-            transport.Taste_Play();
+            transport.play();
             QTRY_VERIFY(rig.player.output().heardFrames() > rate / 10);
-            transport.Taste_Stop();
+            transport.pause();
             QCOMPARE(frameNamedBy(rig.player.heardAt(before)), double(position));
         };
 
-        transport.Taste_Play();
+        transport.play();
         QTRY_VERIFY(rig.player.output().heardFrames() > rate * 2);
-        transport.Taste_Stop();
+        transport.pause();
         const qint64 paused = rig.player.Position();
         QVERIFY(std::fabs(paused - rig.player.heardFrames() * 700.0 / rate) <= 10);
 
         jumpAndListen([&] {
-            transport.Taste_Rueck();
+            transport.rewind();
             QCOMPARE(rig.player.Position(), paused - 1000);
         });
 
         const int second = int(rig.player.Position() / 1000);
         markers.Markierungsetzen1Click();
         QCOMPARE(rig.zustand.letzteMarken[0], second);
-        transport.Taste_Play();
+        transport.play();
         QTRY_VERIFY(rig.player.output().heardFrames() > rate);
-        transport.Taste_Stop();
+        transport.pause();
         jumpAndListen([&] {
             markers.zurMarkierungspringen1Click();
             QCOMPARE(rig.player.positionFrames(), qint64(second) * rate);
@@ -314,16 +314,16 @@ private slots:
         if (pause == QLatin1String("pedal") || pause == QLatin1String("switch"))
             pedals(false, true);
         else
-            transport.Taste_Play();
+            transport.play();
         if (pause == QLatin1String("switch"))
             pedals(false, false);
         QVERIFY(rig.zustand.spielt);
         rig.player.take();
 
         if (pause == QLatin1String("key"))
-            stepBack.watch([&] { transport.Taste_Stop(); });
+            stepBack.watch([&] { transport.pause(); });
         else if (pause == QLatin1String("button"))
-            stepBack.watch([&] { transport.SpeedButton5Click(); });
+            stepBack.watch([&] { transport.pause(); });
         else if (pause == QLatin1String("pedal"))
             pedals(false, false);
         else if (pause == QLatin1String("switch") || pause == QLatin1String("takeover"))

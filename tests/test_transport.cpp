@@ -194,7 +194,7 @@ private slots:
             rig->player.position = 30000;
             rig->ticks(3);
             if (latched)
-                rig->transport.Taste_Play();
+                rig->transport.play();
             rig->player.take();
         }
 
@@ -255,7 +255,7 @@ private slots:
 
         Rig rig;
         rig.zustand.pedalschalter = pedalschalter;
-        rig.transport.Taste_Play();
+        rig.transport.play();
         rig.player.take();
 
         rig.pedals(false, true);
@@ -275,7 +275,7 @@ private slots:
     void rewindPedalWhileLatchedJumpsTwice() {
         Rig rig;
         rig.player.position = 20000;
-        rig.transport.Taste_Play();
+        rig.transport.play();
         rig.player.take();
 
         rig.pedals(true, false);
@@ -301,7 +301,7 @@ private slots:
         rig.pedals(false, true);
         rig.player.take();
 
-        rig.transport.SpeedButton5Click();
+        rig.transport.pause();
 
         QCOMPARE(rig.player.take(), (QStringList{"Stop", "Play"}));
         QVERIFY(rig.zustand.spielt);
@@ -350,7 +350,7 @@ private slots:
     void commandPassesLeaveTheCount() {
         Rig rig;
         rig.ticks(20);
-        rig.transport.Taste_Play();
+        rig.transport.play();
         rig.transport.MediaPlayer1Click(false);
         QCOMPARE(rig.zustand.takt, 20);
         rig.player.take();
@@ -382,7 +382,7 @@ private slots:
     void endOfMediaEndsTheLatch() {
         Rig rig;
         rig.player.position = 59000;
-        rig.transport.Taste_Play();
+        rig.transport.play();
         rig.ticks(1);
         QCOMPARE(rig.form.Label28->text(), "Wiedergabe");
         rig.player.take();
@@ -423,9 +423,9 @@ private slots:
         rig.player.position = rig.player.length;
         rig.zustand.spielt = spielt;
         if (button)
-            rig.transport.SpeedButton4Click();
+            rig.transport.playOrOpen();
         else
-            rig.transport.Taste_Play();
+            rig.transport.play();
         QCOMPARE(rig.player.take(), calls);
         QVERIFY(rig.zustand.playtaste);
 
@@ -457,9 +457,9 @@ private slots:
         rig.player.position = from;
         rig.zustand.spielt = spielt;
         if (forward)
-            rig.transport.SpeedButton1Click();
+            rig.transport.forward();
         else
-            rig.transport.SpeedButton3Click();
+            rig.transport.rewind();
         QCOMPARE(rig.player.take(), calls);
         QCOMPARE(rig.zustand.spielt, spielt);
         QCOMPARE(rig.form.TrackBar1->value(), int(rig.player.position));
@@ -506,13 +506,13 @@ private slots:
     void commandsShowTheStatusAtOnce() {
         Rig rig;
         rig.form.Label28->setText(QStringLiteral("Pause"));
-        rig.transport.Taste_Play();
+        rig.transport.play();
         QCOMPARE(rig.form.Label28->text(), "Wiedergabe");
-        rig.transport.Taste_Stop();
+        rig.transport.pause();
         QCOMPARE(rig.form.Label28->text(), "Pause");
-        rig.transport.SpeedButton4Click();
+        rig.transport.playOrOpen();
         QCOMPARE(rig.form.Label28->text(), "Wiedergabe");
-        rig.transport.SpeedButton5Click();
+        rig.transport.pause();
         QCOMPARE(rig.form.Label28->text(), "Pause");
     }
 
@@ -529,10 +529,10 @@ private slots:
 
         rig.transport.Timer1Timer();
         rig.transport.audiosteuerung();
-        rig.transport.Taste_Play();
-        rig.transport.Taste_Stop();
-        rig.transport.Taste_Rueck();
-        rig.transport.SpeedButton1Click();
+        rig.transport.play();
+        rig.transport.pause();
+        rig.transport.rewind();
+        rig.transport.forward();
         QCOMPARE(rig.player.take(), none);
         QCOMPARE(rig.zustand.takt, 7);
         QVERIFY(rig.zustand.rewind);
@@ -541,13 +541,13 @@ private slots:
         QVERIFY(!rig.zustand.playtaste);
         QVERIFY(!rig.zustand.spielt);
 
-        rig.transport.SpeedButton4Click();
+        rig.transport.playOrOpen();
         QCOMPARE(dialogs, 1);
         QCOMPARE(rig.player.take(), none);
         QVERIFY(!rig.zustand.playtaste);
 
         rig.transport.Datei_laden = nullptr;
-        rig.transport.SpeedButton4Click();
+        rig.transport.playOrOpen();
     }
 
     // The sound server goes away while the key or the held pedal plays: the program pauses as
@@ -567,12 +567,12 @@ private slots:
             if (byPedal)
                 rig.ticks(52); // the held pedal is seen again by a forced pass
             else
-                rig.transport.Taste_Play();
+                rig.transport.play();
         };
         if (byPedal)
             rig.pedals(false, true);
         else
-            rig.transport.Taste_Play();
+            rig.transport.play();
         QVERIFY(rig.player.playing && rig.zustand.spielt);
         rig.player.position = 12345;
         rig.player.take();

@@ -112,7 +112,7 @@ struct Rig : FormRig {
         transport.portabfrage = [this] { inputs.portabfrage(); };
         usb.vorwaerts = [this] {
             ++forwardPresses;
-            transport.SpeedButton1Click();
+            transport.forward();
         };
         fileReady();
     }

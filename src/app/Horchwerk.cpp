@@ -177,10 +177,10 @@ void Horchwerk::connectCommands() {
         if (run_.tick().running())
             pauseStepBack_.watch([this] { transport_.pedalMoved(); });
     };
-    usbPedals_.vorwaerts = [this] { transport_.SpeedButton1Click(); };
-    hotkeys_.Taste_Rueck = [this] { transport_.Taste_Rueck(); };
-    hotkeys_.Taste_Play = [this] { transport_.Taste_Play(); };
-    hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.Taste_Stop(); }); };
+    usbPedals_.vorwaerts = [this] { transport_.forward(); };
+    hotkeys_.Taste_Rueck = [this] { transport_.rewind(); };
+    hotkeys_.Taste_Play = [this] { transport_.play(); };
+    hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.pause(); }); };
     hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
     reference_.setStyle([this] {
         return PositionReference::Style{reference::formatFromNumber(z_.Verweisformat),
@@ -223,11 +223,11 @@ void Horchwerk::connectWindow() {
         pauseStepBack_.watch([this] { transport_.Timer1Timer(); });
         admission_.nutzbaresEndePruefen();
     });
-    QObject::connect(w, &TForm1::rewindClicked, w, [this] { transport_.SpeedButton3Click(); });
-    QObject::connect(w, &TForm1::playClicked, w, [this] { transport_.SpeedButton4Click(); });
+    QObject::connect(w, &TForm1::rewindClicked, w, [this] { transport_.rewind(); });
+    QObject::connect(w, &TForm1::playClicked, w, [this] { transport_.playOrOpen(); });
     QObject::connect(w, &TForm1::pauseClicked, w,
-                     [this] { pauseStepBack_.watch([this] { transport_.SpeedButton5Click(); }); });
-    QObject::connect(w, &TForm1::forwardClicked, w, [this] { transport_.SpeedButton1Click(); });
+                     [this] { pauseStepBack_.watch([this] { transport_.pause(); }); });
+    QObject::connect(w, &TForm1::forwardClicked, w, [this] { transport_.forward(); });
     QObject::connect(w, &TForm1::playerButtonClicked, w, [this](bool playButton) {
         if (playButton)
             transport_.MediaPlayer1Click(true);
@@ -274,7 +274,7 @@ void Horchwerk::connectRemote() {
     remote_.play = hotkeys_.Taste_Play;
     remote_.pause = hotkeys_.Taste_Stop;
     remote_.rewind = hotkeys_.Taste_Rueck;
-    remote_.forward = [this] { transport_.SpeedButton1Click(); };
+    remote_.forward = [this] { transport_.forward(); };
     // A desktop shortcut that runs the command may still hold the keyboard with its key.
     if (!Services::waylandSession())
         keysUp_ = std::make_unique<X11KeysUp>();

@@ -17,6 +17,6 @@ SoundLoss::~SoundLoss() {
 }
 
 void SoundLoss::lost() {
-    transport_.Taste_Stop();
+    transport_.pause();
     dialogs_.ShowMessage(texte_.txt_Meldung_Soundserver_verloren);
 }

@@ -56,7 +56,7 @@ void Transport::audiosteuerung() {
     if (!zustand_.dateibereit)
         return;
     if (zustand_.rewind)
-        Taste_Rueck();
+        rewind();
     if (zustand_.playtaste) {
         startPlayback();
     } else if (!zustand_.play) {
@@ -74,7 +74,7 @@ void Transport::audiosteuerung() {
     }
 }
 
-void Transport::Taste_Play() {
+void Transport::play() {
     if (!zustand_.dateibereit)
         return;
     zustand_.playtaste = true;
@@ -84,7 +84,7 @@ void Transport::Taste_Play() {
     showStatus();
 }
 
-void Transport::Taste_Stop() {
+void Transport::pause() {
     if (!zustand_.dateibereit)
         return;
     zustand_.playtaste = false;
@@ -97,19 +97,15 @@ void Transport::Taste_Stop() {
     showStatus();
 }
 
-void Transport::Taste_Rueck() {
+void Transport::rewind() {
     jump(-zustand_.Ruecksprung * kHalfSecondMs);
 }
 
-void Transport::SpeedButton1Click() {
+void Transport::forward() {
     jump(kForwardMs);
 }
 
-void Transport::SpeedButton3Click() {
-    Taste_Rueck();
-}
-
-void Transport::SpeedButton4Click() {
+void Transport::playOrOpen() {
     if (!zustand_.dateibereit) {
         if (Datei_laden)
             Datei_laden();
@@ -118,11 +114,7 @@ void Transport::SpeedButton4Click() {
     // A file played to its end starts again from the beginning.
     if (zustand_.kompatibel && player_.Length() == player_.Position() && !zustand_.spielt)
         player_.setPosition(0);
-    Taste_Play();
-}
-
-void Transport::SpeedButton5Click() {
-    Taste_Stop();
+    play();
 }
 
 void Transport::MediaPlayer1Click(bool playButton) {
@@ -200,7 +192,7 @@ void Transport::actOnPedalChange() {
         return;
     // A pedal takes playback over from the play command.
     if (zustand_.playtaste)
-        Taste_Stop();
+        pause();
     showLamps();
     passFromTick();
 }

@@ -31,13 +31,12 @@ public:
     void pedalMoved();
     // The control pass: rewind while the rewind pedal is held, then play or pause.
     void audiosteuerung();
-    void Taste_Play();
-    void Taste_Stop();
-    void Taste_Rueck();
-    void SpeedButton1Click(); // forward by 5 s
-    void SpeedButton3Click(); // rewind
-    void SpeedButton4Click(); // play, or open a file while none is ready
-    void SpeedButton5Click(); // stop
+    // Named by what they do; the keys, buttons and commands of the same name call them.
+    void play();
+    void pause();
+    void rewind();     // back by the rewind step
+    void forward();    // forward by 5 s
+    void playOrOpen(); // the play button: play, or open a file while none is ready
     // One of the player's own buttons; the player then also does what its button says.
     void MediaPlayer1Click(bool playButton);
 

@@ -134,8 +134,8 @@ QString Horchwerk::keyNote() const {
 // Where the desktop gives no keys but has GNOME's shortcut schema: the four keys as GNOME's own
 // shortcuts that run the program's command-line actions.
 std::function<void()> Horchwerk::desktopShortcutsOffer() {
-    if (services_.hotkeys->available() || !Services::waylandSession() ||
-        !GnomeShortcuts::available())
+    // Also where the desktop's portal offers keys: it may fail to bind them.
+    if (!Services::waylandSession() || !GnomeShortcuts::available())
         return {};
     return [this] {
         const QString program = GnomeShortcuts::shellWord(QCoreApplication::applicationFilePath());
@@ -150,7 +150,9 @@ std::function<void()> Horchwerk::desktopShortcutsOffer() {
             if (Hotkeys::isKeyName(key))
                 entries.push_back(
                     {QStringLiteral("Horchwerk: ") + commandCaption(texte_, identifier),
-                     program + QLatin1Char(' ') + QLatin1String(options[i]), key});
+                     program + QLatin1Char(' ') + QLatin1String(options[i]) +
+                         QStringLiteral(" --from-shortcut"),
+                     key});
         }
         services_.dialogs->ShowMessage(GnomeShortcuts::add(entries)
                                            ? texte_.txt_Tasten_GNOME_eingetragen

@@ -30,6 +30,26 @@ bool GnomeShortcuts::run(const QStringList& arguments, QString* output) {
     return true;
 }
 
+GnomeShortcuts::Repeat GnomeShortcuts::keyboardRepeat() {
+    Repeat repeat;
+    const QString schema = QStringLiteral("org.gnome.desktop.peripherals.keyboard");
+    // A uint32 prints as "uint32 500".
+    const auto read = [&schema](const QString& key, int& value) {
+        QString text;
+        bool ok = false;
+        const int number = run({QStringLiteral("get"), schema, key}, &text)
+                               ? text.section(QLatin1Char(' '), -1).toInt(&ok)
+                               : 0;
+        if (ok && number > 0 && number < 10000)
+            value = number;
+    };
+    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
+        return repeat;
+    read(QStringLiteral("delay"), repeat.delayMs);
+    read(QStringLiteral("repeat-interval"), repeat.intervalMs);
+    return repeat;
+}
+
 bool GnomeShortcuts::available() {
     if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
         return false;

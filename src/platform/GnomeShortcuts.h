@@ -18,6 +18,13 @@ public:
     static const QString kEntrySchema;
     static const QString kFolder;
 
+    // The keyboard's auto-repeat as GNOME sets it; its defaults where gsettings cannot tell.
+    struct Repeat {
+        int delayMs = 500;
+        int intervalMs = 30;
+    };
+    static Repeat keyboardRepeat();
+
     // True where gsettings and the settings daemon's schema are installed.
     static bool available();
     // Writes the entries as horchwerk-1, horchwerk-2, ... and adds them to the list of custom

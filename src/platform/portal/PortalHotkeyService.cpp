@@ -50,6 +50,7 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
     held_.clear();
     identifiers_.clear();
     triggers_.clear();
+    failed_ = false;
     if (!available_) {
         emit bound({});
         return;
@@ -67,7 +68,7 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
                         if (generation != generation_)
                             return;
                         if (response != 0) {
-                            emit bound({});
+                            fail();
                             return;
                         }
                         session_ = session;
@@ -83,7 +84,7 @@ void PortalHotkeyService::bindShortcuts(int generation, const PortalShortcuts& s
                         if (generation != generation_)
                             return;
                         if (response != 0) {
-                            emit bound({});
+                            fail();
                             return;
                         }
                         if (results.contains(QStringLiteral("shortcuts")))
@@ -101,11 +102,16 @@ void PortalHotkeyService::listShortcuts(int generation) {
                         if (generation != generation_)
                             return;
                         if (response != 0) {
-                            emit bound({});
+                            fail();
                             return;
                         }
                         report(results);
                     });
+}
+
+void PortalHotkeyService::fail() {
+    failed_ = true;
+    emit bound({});
 }
 
 void PortalHotkeyService::report(const QVariantMap& results) {

@@ -87,6 +87,38 @@ QStringList GnomeShortcuts::parseList(const QString& text) {
     return items;
 }
 
+QString GnomeShortcuts::parseString(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 2 || trimmed.front() != trimmed.back() ||
+        (trimmed.front() != QLatin1Char('\'') && trimmed.front() != QLatin1Char('"')))
+        return trimmed;
+    QString value;
+    for (qsizetype i = 1; i + 1 < trimmed.size(); ++i) {
+        if (trimmed[i] == QLatin1Char('\\') && i + 2 < trimmed.size())
+            ++i;
+        value += trimmed[i];
+    }
+    return value;
+}
+
+std::vector<GnomeShortcuts::Entry> GnomeShortcuts::ours() {
+    std::vector<Entry> entries;
+    QString list;
+    if (!run({QStringLiteral("get"), kListSchema, kListKey}, &list))
+        return entries;
+    for (const QString& path : parseList(list)) {
+        if (!path.startsWith(kFolder + kOurs))
+            continue;
+        const QString schema = kEntrySchema + QLatin1Char(':') + path;
+        QString command;
+        QString binding;
+        if (run({QStringLiteral("get"), schema, QStringLiteral("command")}, &command) &&
+            run({QStringLiteral("get"), schema, QStringLiteral("binding")}, &binding))
+            entries.push_back({{}, parseString(command), parseString(binding)});
+    }
+    return entries;
+}
+
 QString GnomeShortcuts::shellWord(const QString& word) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
     if (plain.match(word).hasMatch())

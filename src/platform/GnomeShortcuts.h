@@ -32,11 +32,17 @@ public:
     // when gsettings failed.
     static bool add(const std::vector<Entry>& entries);
 
+    // The entries that add() wrote and that are still in the list of custom shortcuts, as
+    // they stand now (the user may have changed their keys); none where gsettings failed.
+    static std::vector<Entry> ours();
+
     // GVariant text of a string and of a list of strings.
     static QString quoted(const QString& text);
     static QString listText(const QStringList& items);
     // The strings of a list as gsettings prints it ("@as []", "['/a/', '/b/']").
     static QStringList parseList(const QString& text);
+    // The string of a GVariant text as gsettings prints it ("'F4'", "'it\\'s'").
+    static QString parseString(const QString& text);
     // A path as a command line word: quoted where it holds anything but plain characters.
     static QString shellWord(const QString& word);
 

@@ -122,6 +122,12 @@ private slots:
         rig.backend(QStringLiteral("Press"), {QStringLiteral("pause")});
         QTRY_COMPARE(pressed.size(), 2);
         QCOMPARE(pressed.last().first().toInt(), 177);
+        // Each session under the program's name, which Plasma lists the keys under.
+        const QStringList sessions =
+            rig.backend(QStringLiteral("Sessions")).arguments().value(0).toStringList();
+        QCOMPARE(sessions.size(), 2);
+        for (const QString& session : sessions)
+            QVERIFY2(session.endsWith(QLatin1String("/Horchwerk")), qPrintable(session));
     }
 
     // The first text asks the desktop and is typed once it grants the keyboard; a text given

@@ -10,7 +10,8 @@ python3-dbusmock template: the real xdg-desktop-portal talks to it as to a deskt
 Test methods on the mock interface: Press(id) activates a shortcut twice (a held key repeats)
 and deactivates it; Bound() lists "id=trigger" of the last binding; Change(id, trigger) is the
 user giving a shortcut another key in the desktop's settings; Keysyms() gives the keys
-typed, as pairs keysym, state; Starts() counts the Start calls; Restored() tells for each
+typed, as pairs keysym, state; Sessions() lists the shortcut sessions' handles; Starts()
+counts the Start calls; Restored() tells for each
 SelectDevices whether the portal brought back a session from a restore token.
 """
 
@@ -163,6 +164,11 @@ def Change(self, shortcut_id, trigger):
 @dbus.service.method(MOCK_IFACE, in_signature="", out_signature="as")
 def Bound(self):
     return [f"{i}={t}" for i, t in self.bound]
+
+
+@dbus.service.method(MOCK_IFACE, in_signature="", out_signature="as")
+def Sessions(self):
+    return dbus.Array([str(session) for session in self.sessions], signature="s")
 
 
 @dbus.service.method(MOCK_IFACE, in_signature="", out_signature="ai")

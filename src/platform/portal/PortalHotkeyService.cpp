@@ -59,7 +59,9 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
         identifiers_[request.name.isEmpty() ? QString::number(request.identifier) : request.name] =
             request.identifier;
     const PortalShortcuts shortcuts = shortcutsFor(requests);
-    const QString sessionToken = portal_.newToken();
+    // Plasma 5.27 names the keys' component after the session's token, so it is the program's
+    // name; the session before was closed above, which frees the name for the new one.
+    const QString sessionToken = QStringLiteral("Horchwerk");
     const QString session = portal_.sessionPath(sessionToken);
     const QVariantMap options{{QStringLiteral("session_handle_token"), sessionToken},
                               {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};

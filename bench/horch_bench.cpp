@@ -65,6 +65,7 @@ QList<Format> benchFormats() {
         {"opusOgg", "decoder state rebuilt by the pre-roll only nearly"},
         {"opusWebm", "decoder state rebuilt by the pre-roll only nearly"},
         {"amrNb", "decoder state rebuilt by the pre-roll only nearly"},
+        {"amrNbPauses", "decoder state rebuilt by the pre-roll only nearly"},
         {"aifcIma4", "the decoder keeps its predictor across blocks when close to the stated one"},
         {"chainedOpus", "decoder state rebuilt by the pre-roll only nearly"},
     };

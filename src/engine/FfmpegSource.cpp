@@ -379,6 +379,10 @@ bool FfmpegSource::walkFrames(const QString& path) {
                            firstPacketPts_ + av_rescale_q(mark.sample, rate, stream->time_base), 0,
                            0, AVINDEX_KEYFRAME);
     setLength(walk.totalSamples());
+    // AMR's timestamps count every frame exactly, so a pause frame the decoder refuses is a gap
+    // of its own 20 ms, however short the pause.
+    if (kind != RawFrameWalk::Kind::Adts)
+        slack_ = 0;
     return true;
 }
 

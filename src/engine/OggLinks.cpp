@@ -24,6 +24,8 @@ constexpr qint64 kChunkBytes = 1 << 20;
 constexpr qint64 kWalkBytes = 256 * 1024;
 // No recording is joined from more parts (the player opens at most 512).
 constexpr size_t kMostLinks = 512;
+// Streams in one link (sound, pictures, an index stream) that are looked at.
+constexpr size_t kMostStreams = 64;
 
 quint32 serialAt(const unsigned char* page) {
     return quint32(page[14]) | (quint32(page[15]) << 8) | (quint32(page[16]) << 16) |
@@ -100,7 +102,8 @@ Page lastPage(QFile& file) {
 // The serial numbers of the link starting at `start`: those of the pages that begin it.
 std::vector<quint32> linkSerials(QFile& file, qint64 start) {
     std::vector<quint32> serials;
-    for (Page page = pageAt(file, start); page.pos >= 0 && page.begins;
+    for (Page page = pageAt(file, start);
+         page.pos >= 0 && page.begins && serials.size() < kMostStreams;
          page = pageAt(file, page.next))
         serials.push_back(page.serial);
     return serials;

@@ -42,6 +42,9 @@ struct Format {
     fixtures::Fixture fixture;
     QString note; // why a family is compared within -40 dB instead of bit for bit
     Damage damage = Damage::None;
+    // For a family whose seeks differ only in bands above this frequency: the largest difference
+    // below it is measured too.
+    double lowPassHz = 0;
 };
 
 // The classic dictation formats first, then every other family the player admits.
@@ -65,6 +68,7 @@ QList<Format> benchFormats() {
         {"opusOgg", "decoder state rebuilt by the pre-roll only nearly"},
         {"opusWebm", "decoder state rebuilt by the pre-roll only nearly"},
         {"amrNb", "decoder state rebuilt by the pre-roll only nearly"},
+        {"amrNbPauses", "decoder state rebuilt by the pre-roll only nearly"},
         {"aifcIma4", "the decoder keeps its predictor across blocks when close to the stated one"},
         {"chainedOpus", "decoder state rebuilt by the pre-roll only nearly"},
     };
@@ -72,12 +76,14 @@ QList<Format> benchFormats() {
         list.push_back({fixture.name + " (" + fixture.extension.mid(1) + ")", fixture,
                         notes.value(fixture.name)});
     // ffmpeg's default AAC settings: noise substituted from 4 kHz up, from the decoder's own
-    // generator, which a seek cannot rewind. test_media_source measured -27.9 dB after seeks in
-    // all and -122 dB below 2.5 kHz: the difference lies only in the substituted bands.
+    // generator, which a seek cannot rewind. Below 2.5 kHz what remains is that noise as far as
+    // the low-pass filter lets it through (its stop band lies some 74 dB down).
     list.push_back({"aacPns (m4a)",
                     {"aacPns", "-ar 44100 -c:a aac -b:a 64k", ".m4a", 44100, false},
                     "noise-substituted bands (from 4 kHz) come from a generator a seek cannot "
-                    "rewind; below 2.5 kHz the difference is -122 dB"});
+                    "rewind",
+                    Damage::None,
+                    2500});
     list.push_back({"AIFF cut at 37 %",
                     {"aiffCut", "-ar 22050 -c:a pcm_s16be", ".aiff", 22050, true},
                     {},
@@ -89,6 +95,12 @@ QList<Format> benchFormats() {
     list.push_back(
         {"M4A index first, cut at 37 %",
          {"m4aCut", "-ar 44100 -c:a aac -aac_pns 0 -movflags +faststart", ".m4a", 44100, true},
+         {},
+         Damage::CutAt37Percent});
+    list.push_back(
+        {"MP4 fragmented, cut at 37 %",
+         {"mp4FragCut", "-ar 44100 -c:a aac -aac_pns 0 -movflags +frag_keyframe+empty_moov", ".mp4",
+          44100, true},
          {},
          Damage::CutAt37Percent});
     list.push_back({"WAV, zeros after it to 256 MB",
@@ -239,13 +251,27 @@ struct Row {
     qint64 pauseDiff = 0, pauseLost = 0, lengthError = 0, silenceRuns = 0;
     bool exact = true;
     QString note;
+    double lowPassHz = 0, lowPassDb = -INFINITY; // the largest difference below lowPassHz
 };
+
+// The largest difference between the windows below `hz`, through a linear-phase low-pass.
+double differenceBelowDb(const std::vector<float>& heard, const std::vector<float>& ref, double hz,
+                         int rate) {
+    const size_t n = std::min(heard.size(), ref.size());
+    std::vector<float> difference(n);
+    for (size_t i = 0; i < n; ++i)
+        difference[i] = heard[i] - ref[i];
+    const std::vector<float> low = fixtures::filtered(difference, fixtures::lowPassTaps(hz / rate));
+    const std::vector<float> zeros(low.size(), 0.0f);
+    return fixtures::largestDifferenceDb(low.data(), zeros.data(), low.size());
+}
 
 Row measure(const Format& format, const QString& path) {
     Row row;
     row.format = format.name;
     row.exact = format.fixture.exact;
     row.note = format.note;
+    row.lowPassHz = format.lowPassHz;
     // Open to ready: Open() and until the first decoded frames wait in the queue.
     {
         std::vector<double> times;
@@ -309,6 +335,9 @@ Row measure(const Format& format, const QString& path) {
         row.worstLag = std::max(row.worstLag, std::abs(m.lag));
         row.worstDb = std::max(row.worstDb, m.worstDb);
         row.silenceRuns += m.silenceRuns;
+        if (row.lowPassHz > 0)
+            row.lowPassDb =
+                std::max(row.lowPassDb, differenceBelowDb(heard, w, row.lowPassHz, rate));
     }
     fast.tap.clear();
     fast.player.setPositionFrames(pauseStart);
@@ -555,7 +584,12 @@ void printFormatTable(const std::vector<Row>& rows, int minutes) {
             << num(r.jumpMaxMs) << " | " << r.worstLag << " | " << r.differing << " | "
             << (std::isinf(r.worstDb) ? QString("identical") : num(r.worstDb)) << " | "
             << r.pauseLost << " | " << r.pauseDiff << " | " << r.lengthError << " | "
-            << r.silenceRuns << " | " << (r.note.isEmpty() ? QString("-") : r.note) << " |\n";
+            << r.silenceRuns << " | " << (r.note.isEmpty() ? QString("-") : r.note)
+            << (r.lowPassHz > 0 ? QString("; below %1 kHz the difference after jumps is %2 dB")
+                                      .arg(r.lowPassHz / 1000)
+                                      .arg(num(r.lowPassDb))
+                                : QString())
+            << " |\n";
 }
 
 } // namespace

@@ -210,6 +210,33 @@ private slots:
             QVERIFY(commandLine.helpText().contains(option));
     }
 
+    // Actions alone go to the running program without a display; a file or one of Qt's own
+    // options needs the application and its window system first.
+    void onlyActionsNeedNoDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("only");
+        QTest::addColumn<bool>("fromShortcut");
+        QTest::newRow("an action") << QStringList{"horch", "--rewind"} << true << false;
+        QTest::newRow("from a desktop shortcut")
+            << QStringList{"horch", "--rewind", "--from-shortcut"} << true << true;
+        QTest::newRow("clarity") << QStringList{"horch", "--clarity", "noise=on"} << true << false;
+        QTest::newRow("with a file") << QStringList{"horch", "--play", "a.wav"} << false << false;
+        QTest::newRow("a file alone") << QStringList{"horch", "a.wav"} << false << false;
+        QTest::newRow("nothing") << QStringList{"horch"} << false << false;
+        QTest::newRow("with Qt's option")
+            << QStringList{"horch", "-platform", "offscreen", "--play"} << false << false;
+    }
+    void onlyActionsNeedNoDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, only);
+        QFETCH(bool, fromShortcut);
+        CommandLine commandLine;
+        QCOMPARE(commandLine.early(arguments), Request::Open);
+        QCOMPARE(commandLine.onlyForTheRunningProgram(arguments), only);
+        if (only)
+            QCOMPARE(commandLine.fromShortcut(), fromShortcut);
+    }
+
     // One program name, one pair of bus names: the program's own name has the plain ones.
     void busNamesFollowTheProgramName_data() {
         QTest::addColumn<QString>("lockName");

@@ -60,6 +60,18 @@ private slots:
                  QStringLiteral("\"'/opt/my programs/horch' --rewind\""));
         QCOMPARE(entryValue(2, QStringLiteral("binding")), QStringLiteral("'F4'"));
         QCOMPARE(entryValue(3, QStringLiteral("name")), QStringLiteral("\"It's the reference\""));
+
+        // Read back as they stand, after the user gave one of them another key.
+        gsettings({QStringLiteral("set"),
+                   GnomeShortcuts::kEntrySchema + QLatin1Char(':') + GnomeShortcuts::kFolder +
+                       QStringLiteral("horchwerk-2/"),
+                   QStringLiteral("binding"), QStringLiteral("'<Control>F9'")});
+        const std::vector<GnomeShortcuts::Entry> read = GnomeShortcuts::ours();
+        QCOMPARE(read.size(), entries.size());
+        QCOMPARE(read[0].command, entries[0].command);
+        QCOMPARE(read[0].binding, QStringLiteral("F2"));
+        QCOMPARE(read[1].binding, QStringLiteral("<Control>F9"));
+        QCOMPARE(read[2].command, entries[2].command);
     }
 
     void aPathIsOneShellWord_data() {

@@ -348,6 +348,53 @@ private slots:
         QCOMPARE(hotkeys.keyInUse(Hotkeys::kRueck), QStringLiteral("F2"));
     }
 
+    // The panels name only keys that reach the program: a key the desktop left without a
+    // binding shows as none, once the desktop has answered for the key as it is stored; on a
+    // desktop without system-wide keys, its own shortcuts decide, once they are read.
+    void givenNoKey_data() {
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("desktopGives"); // for F4; "-": nothing
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("shortcutFor"); // the desktop's own shortcut; "-": none read
+        QTest::addColumn<bool>("none");
+        const auto row = [](const char* name, bool available, const char* gives, bool answered,
+                            const char* shortcut, bool none) {
+            QTest::newRow(name) << available << QString(gives) << answered << QString(shortcut)
+                                << none;
+        };
+        row("bound", true, "F4", true, "-", false);
+        row("another key", true, "<Control>F9", true, "-", false);
+        row("left without a key", true, "", true, "-", true);
+        row("not answered yet", true, "", false, "-", false);
+        row("no system-wide keys, shortcuts not read", false, "", true, "-", false);
+        row("no system-wide keys, no shortcut", false, "", true, "", true);
+        row("no system-wide keys, a shortcut", false, "", true, "F4", false);
+    }
+    void givenNoKey() {
+        QFETCH(bool, available);
+        QFETCH(QString, desktopGives);
+        QFETCH(bool, answered);
+        QFETCH(QString, shortcutFor);
+        QFETCH(bool, none);
+        Zustand zustand;
+        FakeHotkeyService service;
+        service.isAvailable = available;
+        service.answerLater = true;
+        service.desktopChooses[QStringLiteral("F4")] = desktopGives;
+        Hotkeys hotkeys(zustand, service);
+        hotkeys.Hotkey_initialisieren();
+        if (answered)
+            service.answer();
+        if (shortcutFor == QLatin1String("F4"))
+            hotkeys.setDesktopShortcuts({{Hotkeys::kPlay, shortcutFor}});
+        else if (shortcutFor.isEmpty())
+            hotkeys.setDesktopShortcuts({});
+        QCOMPARE(hotkeys.givenNoKey(Hotkeys::kPlay), none);
+        // A key changed since the binding is not judged until it is bound.
+        zustand.HotKeyPlay = QStringLiteral("F6");
+        QVERIFY(!hotkeys.givenNoKey(Hotkeys::kPlay));
+    }
+
     // A key another program holds is said once at the start and once after each change of
     // keys; binding the same keys again says nothing. A key chosen but not yet bound is shown
     // as it stands.

@@ -525,6 +525,46 @@ private slots:
         }
     }
 
+    // Three Ogg links of some hundred kilobytes each (more than the stretch the link search walks
+    // page by page, so it halves its way to each join): every link plays, and seeks on both sides
+    // of each join land exactly.
+    void longChainedLinksAreFoundAndPlayExactly() {
+        const QString chained = dir_.filePath("dreiGlieder.ogg");
+        QFile::remove(chained);
+        std::vector<float> reference;
+        std::vector<qint64> joins;
+        for (int part = 0; part < 3; ++part) {
+            const QString path = fixtures::make(
+                dir_, {QString("glied%1").arg(part), "-ar 44100 -c:a libvorbis -q:a 6", ".ogg"},
+                24.0 + 3.7 * part);
+            QVERIFY(!path.isEmpty());
+            QVERIFY(QFileInfo(path).size() > 300 * 1024);
+            if (part == 0)
+                QVERIFY(QFile::copy(path, chained));
+            else
+                appendFile(chained, path);
+            const auto decoded = fixtures::referenceDecode(path);
+            reference.insert(reference.end(), decoded.begin(), decoded.end());
+            joins.push_back(qint64(reference.size()));
+        }
+        joins.pop_back();
+        auto source = openMediaSource(chained);
+        QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+        QCOMPARE(source->cutFrame(), qint64(-1));
+        for (qint64 join : joins)
+            for (qint64 target : {join - 1000, join, join + 1}) {
+                source->seek(target);
+                SampleBlock block;
+                while (block.frames() < 4000 && source->read(block)) {
+                }
+                QCOMPARE(block.start, target);
+                const auto left = leftOf(block, 4000);
+                QVERIFY2(std::isinf(fixtures::largestDifferenceDb(left.data(),
+                                                                  reference.data() + target, 4000)),
+                         qPrintable(QString("target %1").arg(target)));
+            }
+    }
+
     // Encoded files joined end to end with their own headers, the second at another rate: the
     // first plays exactly and whole, and the usable file ends at the join, which the source says.
     void aPartAtAnotherRateEndsTheFileAtItsJoin_data() {

@@ -83,6 +83,21 @@ private slots:
             HotkeyService::Triggers({{175, QStringLiteral("F7")}, {178, QStringLiteral("F5")}}));
     }
 
+    // A portal that advertises the keys but fails to open a session for them gives no keys:
+    // the program then counts it as a desktop without system-wide keys, until a binding works.
+    void aFailedSessionGivesNoKeys() {
+        fixtures::PortalRig rig;
+        QVERIFY(rig.start({{QStringLiteral("session_response"), 2}}));
+        PortalConnection portal(kAppId);
+        PortalHotkeyService service(portal);
+        QVERIFY(service.available());
+        QSignalSpy bound(&service, &HotkeyService::bound);
+        service.bind(kFour);
+        QVERIFY(bound.wait(10000));
+        QVERIFY(bound.first().first().value<HotkeyService::Triggers>().empty());
+        QVERIFY(!service.available());
+    }
+
     // A held key repeats its activation; the command runs once per press. Binding again opens a
     // new session, whose keys are the ones that count.
     void aHeldKeyActsOnceAndBindingAgainTakesANewSession() {
@@ -107,6 +122,12 @@ private slots:
         rig.backend(QStringLiteral("Press"), {QStringLiteral("pause")});
         QTRY_COMPARE(pressed.size(), 2);
         QCOMPARE(pressed.last().first().toInt(), 177);
+        // Each session under the program's name, which Plasma lists the keys under.
+        const QStringList sessions =
+            rig.backend(QStringLiteral("Sessions")).arguments().value(0).toStringList();
+        QCOMPARE(sessions.size(), 2);
+        for (const QString& session : sessions)
+            QVERIFY2(session.endsWith(QLatin1String("/Horchwerk")), qPrintable(session));
     }
 
     // The first text asks the desktop and is typed once it grants the keyboard; a text given

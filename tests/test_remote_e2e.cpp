@@ -263,6 +263,8 @@ private slots:
         row("--toggle when playing", {"--play", "--toggle"}, "Paused", kStart, kStart + 3, false);
         row("--rewind", {"--rewind"}, "Paused", kStart - 3.1, kStart - 2.9, true);
         row("--forward", {"--forward"}, "Paused", kStart + 4.9, kStart + 5.1, true);
+        row("--rewind from a desktop shortcut", {"--rewind --from-shortcut"}, "Paused",
+            kStart - 3.1, kStart - 2.9, true);
         row("--type-reference", {"--type-reference"}, "Paused", kStart - 0.1, kStart + 0.1, false);
         row("markers", {"--set-marker", "playerctl position 2", "--jump-to-marker"}, "Paused",
             kStart - 0.1, kStart + 0.1, true);
@@ -290,6 +292,24 @@ private slots:
         QVERIFY2(position >= lowest && position <= highest, qPrintable(QString::number(position)));
         if (jumps)
             QTRY_VERIFY(seeked_ > 0);
+    }
+
+    // A desktop shortcut held down runs its action again with each auto-repeat: one press, one
+    // step back; the next press after it steps back again. Unmarked calls are never held back.
+    void heldShortcutActsOnce() {
+        perform({QStringLiteral("playerctl pause"),
+                 QStringLiteral("playerctl position %1").arg(kStart)});
+        QTRY_VERIFY(qAbs(property(QStringLiteral("Position")).toDouble() - kStart) < 0.05);
+        QDBusInterface own(remote::kInterface, remote::kObjectPath, remote::kInterface);
+        for (int repeat = 0; repeat < 6; ++repeat)
+            QVERIFY(own.call(QStringLiteral("ShortcutPressed"), QStringLiteral("Rewind")).type() ==
+                    QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(qAbs(property(QStringLiteral("Position")).toDouble() - (kStart - 3)) < 0.1);
+        QTest::qWait(300);
+        QVERIFY(qAbs(property(QStringLiteral("Position")).toDouble() - (kStart - 3)) < 0.1);
+        for (int call = 0; call < 2; ++call)
+            own.call(QStringLiteral("Rewind"));
+        QTRY_VERIFY(qAbs(property(QStringLiteral("Position")).toDouble() - (kStart - 9)) < 0.1);
     }
 
     // The rate is the tempo, in its range and on its steps, both ways; a rate of 0 pauses.
@@ -362,6 +382,9 @@ private slots:
         QTest::newRow("jump to a reference without the cursor")
             << method(own, "/de/quellmark/Horchwerk", "de.quellmark.Horchwerk.JumpToReference") +
                    QStringList{"'<<83>>'"};
+        QTest::newRow("a shortcut for no action")
+            << method(own, "/de/quellmark/Horchwerk", "de.quellmark.Horchwerk.ShortcutPressed") +
+                   QStringList{"Open"};
         QTest::newRow("seek by a text")
             << method(mpris, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.Seek") +
                    QStringList{"'far'"};

@@ -719,21 +719,27 @@ private slots:
     }
 
     // On Wayland the key group says below the boxes what the desktop did with the keys, and
-    // where it gives none offers the desktop's own shortcuts; the window grows to show them.
+    // where it gives none offers the desktop's own shortcuts (where they can be added); the
+    // window grows to show them. ("none" stands for the note that the desktop gives no keys.)
     void keyNoteAndDesktopShortcutsOffer_data() {
         QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("canAdd");
         QTest::addColumn<bool>("offer");
-        QTest::newRow("X11 or all keys as asked") << QString() << false;
+        QTest::newRow("X11 or all keys as asked") << QString() << true << false;
         QTest::newRow("the desktop chose another key")
-            << "Play: Der Desktop hat Ctrl+F9 gewählt." << false;
-        QTest::newRow("no keys from the desktop") << "Dieser Desktop vergibt keine Tasten." << true;
+            << "Play: Der Desktop hat Ctrl+F9 gewählt." << true << false;
+        QTest::newRow("no keys from the desktop") << "none" << true << true;
+        QTest::newRow("no keys, no shortcuts to add") << "none" << false << false;
     }
     void keyNoteAndDesktopShortcutsOffer() {
         QFETCH(QString, note);
+        QFETCH(bool, canAdd);
         QFETCH(bool, offer);
         Rig rig;
+        if (note == QLatin1String("none"))
+            note = rig.texte.txt_Tasten_ohne_Portal;
         rig.keyNote = note;
-        rig.offersDesktopShortcuts = offer;
+        rig.offersDesktopShortcuts = canAdd;
         rig.create();
         const int plainHeight = rig.window->height();
         rig.activate();

@@ -14,7 +14,11 @@ CommandLine::CommandLine()
                QStringLiteral("Switches the running program's clarity filters, for example "
                               "speech-level=on,noise=on,low-cut=on,channel=left (all=on or "
                               "all=off switches the first three together)."),
-               QStringLiteral("FILTERS")) {
+               QStringLiteral("FILTERS")),
+      fromShortcut_(QStringLiteral("from-shortcut"),
+                    QStringLiteral("The actions come from a keyboard shortcut of the desktop, "
+                                   "which runs them again while the key is held: a press acts "
+                                   "once.")) {
     parser_.setApplicationDescription(QStringLiteral(
         "Horchwerk plays dictations for typing them out: foot pedal, "
         "system-wide function keys and typed position references. It plays WAV, "
@@ -30,6 +34,7 @@ CommandLine::CommandLine()
         parser_.addOption(actions_.back());
     }
     parser_.addOption(clarity_);
+    parser_.addOption(fromShortcut_);
 }
 
 CommandLine::Request CommandLine::early(const QStringList& arguments) {
@@ -47,6 +52,15 @@ CommandLine::Request CommandLine::parse(const QStringList& arguments) {
     if (parser_.isSet(clarity_) && !clarity::parse(clarity(), {}, &clarityError_))
         return Request::Error;
     return requested();
+}
+
+bool CommandLine::fromShortcut() const {
+    return parser_.isSet(fromShortcut_);
+}
+
+bool CommandLine::onlyForTheRunningProgram(const QStringList& arguments) {
+    return parse(arguments) == Request::Open && parser_.positionalArguments().isEmpty() &&
+           (!actions().isEmpty() || !clarity().isEmpty());
 }
 
 QString CommandLine::clarity() const {

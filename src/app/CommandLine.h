@@ -27,6 +27,12 @@ public:
     // The actions asked for (--play, --toggle, ...), as methods of the running program's bus
     // interface, in the order of --help.
     QStringList actions() const;
+    // True with --from-shortcut: the actions come from a desktop's keyboard shortcut, whose
+    // auto-repeat while the key is held counts as one press.
+    bool fromShortcut() const;
+    // Actions or --clarity for the running program, and nothing else: no file, no option that
+    // only the window system knows. Such a start needs no display.
+    bool onlyForTheRunningProgram(const QStringList& arguments);
     // The words of --clarity for the running program, checked by parse(); empty without it.
     QString clarity() const;
     QString helpText() const;
@@ -41,5 +47,6 @@ private:
     QCommandLineOption version_;
     QList<QCommandLineOption> actions_;
     QCommandLineOption clarity_;
+    QCommandLineOption fromShortcut_;
     QString clarityError_;
 };

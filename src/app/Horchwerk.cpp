@@ -130,31 +130,50 @@ QString Horchwerk::keyNote() const {
     return lines.join(QStringLiteral("  "));
 }
 
+namespace {
+
+// The command line's option for each command, in the order of Hotkeys::kAll.
+constexpr const char* kShortcutOptions[] = {"--rewind", "--play", "--pause",    "--type-reference",
+                                            "--next",   "--done", "--hand-back"};
+static_assert(std::size(kShortcutOptions) == std::size(Hotkeys::kAll));
+
+} // namespace
+
 // Where the desktop gives no keys but has GNOME's shortcut schema: the four keys as GNOME's own
 // shortcuts that run the program's command-line actions.
 std::function<void()> Horchwerk::desktopShortcutsOffer() {
-    if (services_.hotkeys->available() || !Services::waylandSession() ||
-        !GnomeShortcuts::available())
+    // Also where the desktop's portal offers keys: it may fail to bind them.
+    if (!Services::waylandSession() || !GnomeShortcuts::available())
         return {};
+    gnomeShortcuts_ = true;
     return [this] {
         const QString program = GnomeShortcuts::shellWord(QCoreApplication::applicationFilePath());
-        // The command line's option for each command, in the order of Hotkeys::kAll.
-        const char* const options[] = {"--rewind", "--play", "--pause",    "--type-reference",
-                                       "--next",   "--done", "--hand-back"};
-        static_assert(std::size(options) == std::size(Hotkeys::kAll));
         std::vector<GnomeShortcuts::Entry> entries;
-        for (std::size_t i = 0; i < std::size(options); ++i) {
+        for (std::size_t i = 0; i < std::size(kShortcutOptions); ++i) {
             const int identifier = Hotkeys::kAll[i];
             const QString& key = *hotkeys_.storedName(identifier);
             if (Hotkeys::isKeyName(key))
                 entries.push_back(
                     {QStringLiteral("Horchwerk: ") + commandCaption(texte_, identifier),
-                     program + QLatin1Char(' ') + QLatin1String(options[i]), key});
+                     program + QLatin1Char(' ') + QLatin1String(kShortcutOptions[i]) +
+                         QStringLiteral(" --from-shortcut"),
+                     key});
         }
         services_.dialogs->ShowMessage(GnomeShortcuts::add(entries)
                                            ? texte_.txt_Tasten_GNOME_eingetragen
                                            : texte_.txt_Tasten_GNOME_Fehler);
+        readDesktopShortcuts();
     };
+}
+
+// A shortcut reaches a command when its command line holds the command's option.
+void Horchwerk::readDesktopShortcuts() {
+    HotkeyService::Triggers keys;
+    for (const GnomeShortcuts::Entry& entry : GnomeShortcuts::ours())
+        for (std::size_t i = 0; i < std::size(kShortcutOptions); ++i)
+            if (entry.command.split(QLatin1Char(' ')).contains(QLatin1String(kShortcutOptions[i])))
+                keys[Hotkeys::kAll[i]] = entry.binding;
+    hotkeys_.setDesktopShortcuts(keys);
 }
 
 // The desktop's consent to typing is kept in the settings; a refusal is said once.
@@ -188,9 +207,19 @@ void Horchwerk::connectCommands() {
     });
     reference_.setHandOver(&remote::handToWriter);
     hotkeys_.Beschreibung = [this](int identifier) { return commandCaption(texte_, identifier); };
-    hotkeys_.Belegung_gemeldet = [this] { display_.Statusbar_aktualisieren(); };
+    hotkeys_.Belegung_gemeldet = [this] {
+        // Once, where the desktop gives no keys: GNOME's own shortcuts may reach the commands.
+        if (gnomeShortcuts_ && !desktopShortcutsRead_ && !services_.hotkeys->available()) {
+            desktopShortcutsRead_ = true;
+            readDesktopShortcuts(); // told about again from there
+            return;
+        }
+        display_.Statusbar_aktualisieren();
+    };
     display_.keyUnavailable = [this](int identifier) {
-        return hotkeys_.heldElsewhere(identifier) ? texte_.txt_Taste_besetzt_Tipp : QString();
+        if (hotkeys_.heldElsewhere(identifier))
+            return texte_.txt_Taste_besetzt_Tipp;
+        return hotkeys_.givenNoKey(identifier) ? texte_.txt_Taste_nicht_vergeben_Tipp : QString();
     };
     // Said after the window is up, like every message of the start.
     hotkeys_.Tasten_besetzt = [this](const std::vector<int>& identifiers) {

@@ -64,6 +64,8 @@ private:
     void connectPortalTyping();
     QString keyNote() const;
     std::function<void()> desktopShortcutsOffer();
+    // Where the desktop gives no keys: which commands GNOME's own shortcuts reach.
+    void readDesktopShortcuts();
     void connectCommands();
     void createUpdater();
     void connectRemote();
@@ -94,6 +96,8 @@ private:
     Run run_;
     SettingsChoices choices_;
     std::unique_ptr<TForm1> window_;
+    bool gnomeShortcuts_ = false;       // GNOME's own shortcuts can be added and read
+    bool desktopShortcutsRead_ = false; // read once the desktop said that it gives no keys
     std::unique_ptr<VolumeControl> volume_;
     std::unique_ptr<X11KeysUp> keysUp_; // X11 only: a reference asked for over the bus waits for it
     std::unique_ptr<Updater> updater_;

@@ -58,6 +58,32 @@ int handOver(const remote::BusNames& names, const QString& lockName,
     return 1;
 }
 
+remote::HandOverRequest handOverRequest(const CommandLine& commandLine, const QString& token) {
+    return {commandLine.file(), commandLine.actions(), token, commandLine.clarity(),
+            commandLine.fromShortcut()};
+}
+
+// Actions asked of a program that does not run.
+int noneRuns(const CommandLine& commandLine) {
+    const QStringList asked =
+        commandLine.actions() +
+        (commandLine.clarity().isEmpty() ? QStringList{} : QStringList{"SetClarity"});
+    say(QStringLiteral("no Horchwerk runs to take %1; start it first")
+            .arg(asked.join(QStringLiteral(", "))));
+    return 1;
+}
+
+// Only actions for the running program: handed over on the bus without a display, quickly
+// enough for a desktop's keyboard shortcut.
+int actionsOnly(const CommandLine& commandLine, const QString& program, const QString& token) {
+    const QString lockName = InstanceLock::nameForProgram(program);
+    InstanceLock lock;
+    if (lock.acquire(lockName) == InstanceLock::Result::HeldByAnother)
+        return handOver(remote::BusNames::forProgram(lockName), lockName,
+                        handOverRequest(commandLine, token));
+    return noneRuns(commandLine);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +96,8 @@ int main(int argc, char** argv) {
         const CommandLine::Request request = commandLine.early(QCoreApplication::arguments());
         if (request != CommandLine::Request::Open)
             return answer(commandLine, request);
+        if (commandLine.onlyForTheRunningProgram(QCoreApplication::arguments()))
+            return actionsOnly(commandLine, QString::fromLocal8Bit(argv[0]), token);
     }
 
     // QApplication takes Qt's own options out of the arguments; the rest must be ours.
@@ -85,14 +113,9 @@ int main(int argc, char** argv) {
     InstanceLock lock;
     // A second start under the same program name hands its file and actions to the first.
     if (lock.acquire(lockName) == InstanceLock::Result::HeldByAnother)
-        return handOver(names, lockName, {file, actions, token, commandLine.clarity()});
-    if (!actions.isEmpty() || !commandLine.clarity().isEmpty()) {
-        const QStringList asked =
-            actions + (commandLine.clarity().isEmpty() ? QStringList{} : QStringList{"SetClarity"});
-        say(QStringLiteral("no Horchwerk runs to take %1; start it first")
-                .arg(asked.join(QStringLiteral(", "))));
-        return 1;
-    }
+        return handOver(names, lockName, handOverRequest(commandLine, token));
+    if (!actions.isEmpty() || !commandLine.clarity().isEmpty())
+        return noneRuns(commandLine);
     remote::RemoteServer server;
     switch (server.claim(names)) {
     case remote::RemoteServer::Claim::Claimed:

@@ -45,6 +45,9 @@ constexpr int kMeasurePackets = 4096;
 constexpr qint64 kMaxBytesPerRead = 16LL << 20;
 // Timestamps that stray this far (Ogg keeps them uneven by up to 448) are still no gap.
 constexpr qint64 kMinSlack = 512;
+// Time between two index entries counts as held by the bytes between them from this share of
+// the bytes the start's byte rate gives it on; a jump of hours has a few seconds' bytes.
+constexpr double kJumpByteShare = 10;
 constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max() / 4;
 
 } // namespace
@@ -202,6 +205,10 @@ void FfmpegSource::calibrate() {
     std::erase_if(out, [](const DecodedChunk& c) { return c.frames() == 0; });
     if (out.empty())
         throw PlayerError("The audio in this file cannot be decoded.");
+    startBytes_ = std::max<qint64>(avio_tell(format_->pb) - std::max<qint64>(dataStart_, 0), 0);
+    startFrames_ = 0;
+    for (const auto& chunk : out)
+        startFrames_ += chunk.frames();
     origin_ = 0;
     std::vector<qint64> offsets;
     qint64 before = 0;
@@ -297,17 +304,32 @@ qint64 FfmpegSource::measureLength(qint64 held, bool& atJump) {
 }
 
 // The frame of the last index entry before the first jump in the index's timestamps that playback
-// would cut at, or -1. The whole index is in memory (every packet of an MP4, the cues of WebM).
+// would cut at, or -1. The index is in memory: the container's own (every packet of an MP4, the
+// cues of WebM), or the places the reader passed on its way (the start, and the search for the
+// end). Between two passed places lies the whole file, so a long stretch of time between entries
+// is a jump only where the bytes between them hold far less than that time at the byte rate of
+// the start; where the start shows none, it is taken for a jump and measured.
 qint64 FfmpegSource::indexedJump() const {
     AVStream* stream = format_->streams[stream_];
     const qint64 longest = kLongestGapSeconds * sampleRate();
     const int count = avformat_index_get_entries_count(stream);
-    qint64 before = -1;
+    qint64 before = -1, beforePos = 0;
     for (int i = 0; i < count; ++i) {
-        const qint64 at = framesAt(avformat_index_get_entry(stream, i)->timestamp);
-        if (before >= 0 && (at - before > longest || at > believableEnd_))
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+        const qint64 at = framesAt(entry->timestamp);
+        if (before >= 0 && at > believableEnd_)
             return before;
-        before = std::max(before, at);
+        // Bytes for frames at the start's rate, read a whole page or block at a time: an
+        // estimate on the high side, far from the bytes of a jump of hours.
+        if (before >= 0 && at - before > longest &&
+            (startBytes_ <= 0 ||
+             double(entry->pos - beforePos) * double(startFrames_) * kJumpByteShare <
+                 double(at - before) * double(startBytes_)))
+            return before;
+        if (at > before) {
+            before = at;
+            beforePos = entry->pos;
+        }
     }
     return -1;
 }
@@ -357,6 +379,10 @@ bool FfmpegSource::walkFrames(const QString& path) {
                            firstPacketPts_ + av_rescale_q(mark.sample, rate, stream->time_base), 0,
                            0, AVINDEX_KEYFRAME);
     setLength(walk.totalSamples());
+    // AMR's timestamps count every frame exactly, so a pause frame the decoder refuses is a gap
+    // of its own 20 ms, however short the pause.
+    if (kind != RawFrameWalk::Kind::Adts)
+        slack_ = 0;
     return true;
 }
 

@@ -58,6 +58,8 @@ private:
     qint64 dataStart_ = -1;     // the first packet's byte position
     qint64 blockBytes_ = 0;     // for block-aligned WAV data: the bytes of one block ...
     qint64 framesPerBlock_ = 0; // ... and the frames it decodes to
+    qint64 startBytes_ = 0;     // the bytes read to decode the first chunks ...
+    qint64 startFrames_ = 0;    // ... and the frames they gave: the byte rate of the start
     double prerollSeconds_ = 0;
     bool endsEarly_ = false;
     bool isOgg_ = false;

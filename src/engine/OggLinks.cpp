@@ -1,7 +1,9 @@
-// Walks the Ogg page headers: a page that begins a stream after pages of an earlier stream starts
-// a new link. A damaged page ends the walk; what follows it stays with the link before. Writers
-// give each link its own serial number, so a file whose last page has the first page's serial is
-// one link and costs two reads.
+// Writers give each link its own serial numbers, so the links are found by halving: a page whose
+// serial the link before does not have lies at or after the next link's start. A file whose last
+// page has a serial of its first link is one link and costs a few reads; each further link costs
+// some twenty small reads, whatever the file's size. Where no page stands where one must (damaged
+// data), every page header from the start is walked instead: a page that begins a stream after
+// pages of an earlier stream starts a new link, and a damaged page ends the walk.
 #include "OggLinks.h"
 
 #include <QFile>
@@ -15,9 +17,15 @@ namespace {
 constexpr int kPageHeaderBytes = 27;
 constexpr int kLongestPageHeader = kPageHeaderBytes + 255;
 constexpr int kBeginsStream = 0x02;
-// The last page lies within this many bytes of the end (a page holds at most 65,307).
-constexpr qint64 kTailBytes = 66 * 1024;
+// A page holds at most 65,307 bytes: a page starts within this many bytes of any place.
+constexpr qint64 kLongestPage = 66 * 1024;
 constexpr qint64 kChunkBytes = 1 << 20;
+// The halving ends when the stretch is this short; its pages are walked one by one.
+constexpr qint64 kWalkBytes = 256 * 1024;
+// No recording is joined from more parts (the player opens at most 512).
+constexpr size_t kMostLinks = 512;
+// Streams in one link (sound, pictures, an index stream) that are looked at.
+constexpr size_t kMostStreams = 64;
 
 quint32 serialAt(const unsigned char* page) {
     return quint32(page[14]) | (quint32(page[15]) << 8) | (quint32(page[16]) << 16) |
@@ -28,32 +36,86 @@ bool isPageHeader(const unsigned char* p, qint64 available) {
     return available >= kPageHeaderBytes && std::memcmp(p, "OggS", 4) == 0 && p[4] == 0;
 }
 
-// The serial number of the file's last page, or of its first where none is found at the end.
-quint32 lastSerial(QFile& file, quint32 first) {
-    const qint64 from = std::max<qint64>(0, file.size() - kTailBytes);
-    if (!file.seek(from))
-        return first;
-    const QByteArray tail = file.read(kTailBytes);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(tail.constData());
-    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = tail.lastIndexOf("OggS", at - 1))
-        if (isPageHeader(bytes + at, tail.size() - at))
-            return serialAt(bytes + at);
-    return first;
+// The bytes of the page whose whole header is at `header`.
+qint64 pageBytes(const unsigned char* header) {
+    qint64 bytes = kPageHeaderBytes + header[26];
+    for (int i = 0; i < header[26]; ++i)
+        bytes += header[kPageHeaderBytes + i];
+    return bytes;
 }
 
-} // namespace
+struct Page {
+    qint64 pos = -1; // -1: none
+    qint64 next = 0; // the byte after it
+    quint32 serial = 0;
+    bool begins = false;
+};
 
-std::vector<qint64> oggLinkStarts(const QString& path) {
-    std::vector<qint64> starts;
-    QFile file(path);
-    unsigned char first[kPageHeaderBytes];
-    if (!file.open(QIODevice::ReadOnly) ||
-        file.read(reinterpret_cast<char*>(first), kPageHeaderBytes) != kPageHeaderBytes ||
-        !isPageHeader(first, kPageHeaderBytes) || !(first[5] & kBeginsStream))
-        return starts;
-    starts.push_back(0);
-    if (lastSerial(file, serialAt(first)) == serialAt(first))
-        return starts;
+Page pageOf(const unsigned char* header, qint64 pos) {
+    return {pos, pos + pageBytes(header), serialAt(header), bool(header[5] & kBeginsStream)};
+}
+
+// The page whose header starts exactly at `pos`.
+Page pageAt(QFile& file, qint64 pos) {
+    unsigned char header[kLongestPageHeader];
+    const qint64 got =
+        file.seek(pos) ? file.read(reinterpret_cast<char*>(header), kLongestPageHeader) : 0;
+    if (!isPageHeader(header, got) || got < kPageHeaderBytes + header[26])
+        return {};
+    return pageOf(header, pos);
+}
+
+// The first page at or after `from` that another page header or the end of the file follows, so
+// that bytes inside a packet that merely look like a header are passed over.
+Page pageFrom(QFile& file, qint64 from) {
+    if (!file.seek(from))
+        return {};
+    const QByteArray window = file.read(2 * kLongestPage);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(window.constData());
+    for (qsizetype at = window.indexOf("OggS"); at >= 0; at = window.indexOf("OggS", at + 1)) {
+        const qint64 available = window.size() - at;
+        if (!isPageHeader(bytes + at, available) || available < kPageHeaderBytes + bytes[at + 26])
+            continue;
+        const Page page = pageOf(bytes + at, from + at);
+        const qint64 next = page.next - from;
+        if (page.next == file.size() ||
+            (next < window.size() && isPageHeader(bytes + next, window.size() - next)))
+            return page;
+    }
+    return {};
+}
+
+// The file's last page, from a look at its end.
+Page lastPage(QFile& file) {
+    const qint64 from = std::max<qint64>(0, file.size() - kLongestPage);
+    if (!file.seek(from))
+        return {};
+    const QByteArray tail = file.read(kLongestPage);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(tail.constData());
+    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = tail.lastIndexOf("OggS", at - 1))
+        if (isPageHeader(bytes + at, tail.size() - at) &&
+            tail.size() - at >= kPageHeaderBytes + bytes[at + 26])
+            return pageOf(bytes + at, from + at);
+    return {};
+}
+
+// The serial numbers of the link starting at `start`: those of the pages that begin it.
+std::vector<quint32> linkSerials(QFile& file, qint64 start) {
+    std::vector<quint32> serials;
+    for (Page page = pageAt(file, start);
+         page.pos >= 0 && page.begins && serials.size() < kMostStreams;
+         page = pageAt(file, page.next))
+        serials.push_back(page.serial);
+    return serials;
+}
+
+bool contains(const std::vector<quint32>& serials, quint32 serial) {
+    return std::find(serials.begin(), serials.end(), serial) != serials.end();
+}
+
+// Every page header from the start.
+std::vector<qint64> walkAllPages(QFile& file) {
+    std::vector<qint64> starts{0};
     const qint64 size = file.size();
     std::vector<unsigned char> buffer;
     qint64 bufferStart = 0;
@@ -75,11 +137,39 @@ std::vector<qint64> oggLinkStarts(const QString& path) {
         if (begins && inLink)
             starts.push_back(pos);
         inLink = !begins;
-        const int segments = header[26];
-        qint64 body = 0;
-        for (int i = 0; i < segments; ++i)
-            body += header[kPageHeaderBytes + i];
-        pos += kPageHeaderBytes + segments + body;
+        pos += pageBytes(header);
+    }
+    return starts;
+}
+
+} // namespace
+
+std::vector<qint64> oggLinkStarts(const QString& path) {
+    QFile file(path);
+    unsigned char first[kPageHeaderBytes];
+    if (!file.open(QIODevice::ReadOnly) ||
+        file.read(reinterpret_cast<char*>(first), kPageHeaderBytes) != kPageHeaderBytes ||
+        !isPageHeader(first, kPageHeaderBytes) || !(first[5] & kBeginsStream))
+        return {};
+    std::vector<qint64> starts{0};
+    const Page last = lastPage(file);
+    std::vector<quint32> serials = linkSerials(file, 0);
+    while (last.pos >= 0 && !contains(serials, last.serial) && starts.size() < kMostLinks) {
+        // `in` is a page of the link, `out` one after its end.
+        qint64 in = starts.back(), out = last.pos;
+        while (out - in > kWalkBytes) {
+            const Page middle = pageFrom(file, in + (out - in) / 2);
+            if (middle.pos < 0 || middle.pos >= out)
+                return walkAllPages(file);
+            (contains(serials, middle.serial) ? in : out) = middle.pos;
+        }
+        Page page = pageAt(file, in);
+        while (page.pos >= 0 && page.pos < out && contains(serials, page.serial))
+            page = pageAt(file, page.next);
+        if (page.pos < 0 || page.pos > out || !page.begins)
+            return walkAllPages(file);
+        starts.push_back(page.pos);
+        serials = linkSerials(file, page.pos);
     }
     return starts;
 }

@@ -15,15 +15,19 @@ constexpr qint64 kLargestFile = std::numeric_limits<quint32>::max();
 constexpr qint64 kChunkBytes = 1 << 20;
 constexpr int kAdtsRates[16] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050,
                                 16000, 12000, 11025, 8000,  7350,  0,     0,     0};
-// Bytes per frame with its table byte, by mode; modes 8 and up (comfort noise, no data) decode
-// to nothing here, so a file with them is measured the general way.
-constexpr int kAmrNbBytes[8] = {13, 14, 16, 18, 20, 21, 27, 32};
-constexpr int kAmrWbBytes[9] = {18, 24, 33, 37, 41, 47, 51, 59, 61};
+// Bytes per frame with its table byte, by mode, as the reader splits them. The modes after the
+// speech modes are pauses (comfort noise, no data): the decoder refuses them, but each keeps its
+// 20 ms, as on the recorder's clock.
+constexpr int kAmrNbBytes[16] = {13, 14, 16, 18, 20, 21, 27, 32, 6, 1, 1, 1, 1, 1, 1, 1};
+constexpr int kAmrWbBytes[16] = {18, 24, 33, 37, 41, 47, 51, 59, 61, 6, 1, 1, 1, 1, 1, 1};
+constexpr int kAmrNbSpeechModes = 8;
+constexpr int kAmrWbSpeechModes = 9;
 
 struct FrameInfo {
     int bytes = 0;   // 0: not a frame this walk takes
     int samples = 0; // at `rate`
     int rate = 0;
+    bool heard = true; // false for a pause frame, which decodes to nothing
 };
 
 FrameInfo adtsFrame(const unsigned char* p, qint64 available) {
@@ -41,10 +45,8 @@ FrameInfo amrFrame(const unsigned char* p, qint64 available, bool wide) {
     if (available < 1 || (p[0] & 0x83) != 0)
         return {};
     const int mode = (p[0] >> 3) & 0x0F;
-    if (mode >= (wide ? 9 : 8))
-        return {};
-    return wide ? FrameInfo{kAmrWbBytes[mode], 320, 16000}
-                : FrameInfo{kAmrNbBytes[mode], 160, 8000};
+    return wide ? FrameInfo{kAmrWbBytes[mode], 320, 16000, mode < kAmrWbSpeechModes}
+                : FrameInfo{kAmrNbBytes[mode], 160, 8000, mode < kAmrNbSpeechModes};
 }
 
 } // namespace
@@ -67,6 +69,7 @@ bool RawFrameWalk::walk(const QString& path, Kind kind) {
     std::vector<unsigned char> buffer;
     qint64 bufferStart = 0;
     qint64 sinceMark = std::numeric_limits<qint64>::max();
+    qint64 time = 0; // the frames' samples so far, pauses included
     while (pos < size) {
         // Keeps at least one whole frame (under 8 KB) ahead of `pos` in the buffer.
         if (pos + 8192 > bufferStart + qint64(buffer.size()) &&
@@ -85,11 +88,13 @@ bool RawFrameWalk::walk(const QString& path, Kind kind) {
             return false;
         rate_ = frame.rate;
         if (sinceMark >= rate_ / 4) {
-            marks_.push_back({pos, samples_});
+            marks_.push_back({pos, time});
             sinceMark = 0;
         }
         sinceMark += frame.samples;
-        samples_ += frame.samples;
+        time += frame.samples;
+        if (frame.heard) // a pause at the very end is no part of the length
+            samples_ = time;
         pos += frame.bytes;
     }
     return samples_ > 0;

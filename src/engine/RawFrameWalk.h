@@ -18,10 +18,12 @@ public:
     };
 
     // False unless the file is one unbroken run of frames from its first byte (after the AMR
-    // magic) to its last, each decoding to a full frame of samples at one rate.
+    // magic) to its last, each a full frame of samples at one rate (an AMR pause frame keeps its
+    // time as silence).
     bool walk(const QString& path, Kind kind);
 
     int sampleRate() const { return rate_; }
+    // To the end of the last frame that is heard: a pause at the very end is no part of it.
     qint64 totalSamples() const { return samples_; }
     // A frame start at least every quarter second.
     const std::vector<Mark>& marks() const { return marks_; }

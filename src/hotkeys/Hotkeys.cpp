@@ -50,6 +50,7 @@ void Hotkeys::Hotkey_initialisieren() {
         requests.push_back({identifier, isKeyName(name) ? name : QString(), kNames.at(identifier),
                             Beschreibung ? Beschreibung(identifier) : QString()});
     }
+    answeredSinceBinding_ = false;
     announce_ = requested_ != announced_;
     announced_ = requested_;
     service_.bind(requests);
@@ -57,6 +58,7 @@ void Hotkeys::Hotkey_initialisieren() {
 
 void Hotkeys::answered(const HotkeyService::Triggers& triggers) {
     triggers_ = triggers;
+    answeredSinceBinding_ = true;
     heldElsewhere_ = service_.heldElsewhere();
     call(Belegung_gemeldet);
     if (!announce_)
@@ -116,6 +118,21 @@ bool Hotkeys::desktopChoseOtherKey(int identifier) const {
 
 bool Hotkeys::heldElsewhere(int identifier) const {
     return storedIsRequested(identifier) && heldElsewhere_.count(identifier) > 0;
+}
+
+bool Hotkeys::givenNoKey(int identifier) const {
+    const QString* stored = storedName(identifier);
+    if (!stored || !isKeyName(*stored) || !storedIsRequested(identifier) ||
+        !answeredSinceBinding_ || heldElsewhere(identifier))
+        return false;
+    if (service_.available())
+        return triggers_.count(identifier) == 0;
+    return desktopShortcuts_ && desktopShortcuts_->count(identifier) == 0;
+}
+
+void Hotkeys::setDesktopShortcuts(const HotkeyService::Triggers& shortcuts) {
+    desktopShortcuts_ = shortcuts;
+    call(Belegung_gemeldet);
 }
 
 bool Hotkeys::storedIsRequested(int identifier) const {

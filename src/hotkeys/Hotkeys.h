@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -63,6 +64,13 @@ public:
     bool desktopChoseOtherKey(int identifier) const;
     // True while the command's stored key is the one last bound and another program holds it.
     bool heldElsewhere(int identifier) const;
+    // True while the command's stored key is the one last bound, the answer has come and it
+    // gave the command no key (and no other program holds it: heldElsewhere says that). Where
+    // the service binds no keys at all, the desktop's own shortcuts count, once they are known.
+    bool givenNoKey(int identifier) const;
+    // The keys that the desktop's own shortcuts give the commands, on a desktop that gives
+    // programs no system-wide keys.
+    void setDesktopShortcuts(const HotkeyService::Triggers& shortcuts);
 
     // The key name stored in the run state for the command; none for an unknown identifier.
     const QString* storedName(int identifier) const;
@@ -78,6 +86,8 @@ private:
     std::map<int, QString> announced_; // the names of the last binding that was told about
     bool announce_ = false;            // the answer to come is to be told about
     std::set<int> heldElsewhere_;
+    bool answeredSinceBinding_ = false;
+    std::optional<HotkeyService::Triggers> desktopShortcuts_;
     QMetaObject::Connection delivery_;
     QMetaObject::Connection answers_;
 };

@@ -386,6 +386,11 @@ constexpr Row kRows[] = {
       "Un autre programme occupe cette touche. Choisissez-en une autre dans Réglages.",
       "Un altro programma occupa questo tasto. Se ne può scegliere un altro in Opzioni.",
       "Another program holds this key. You can choose another one under Options."}},
+    {&Texte::txt_Taste_nicht_vergeben_Tipp,
+     {"Der Desktop hat Horchwerk diese Taste nicht gegeben. Mehr dazu unter Einstellungen.",
+      "Le bureau n'a pas attribué cette touche à Horchwerk. Plus d'informations dans Réglages.",
+      "Il desktop non ha assegnato questo tasto a Horchwerk. Maggiori dettagli in Opzioni.",
+      "The desktop has not given this key to Horchwerk. More under Options."}},
     {&Texte::txt_Meldung_Tasten_besetzt,
      {"Ein anderes Programm belegt diese Tasten, sie erreichen Horchwerk nicht: %1. Andere "
       "Tasten wählen Sie unter Einstellungen.",

@@ -30,6 +30,26 @@ bool GnomeShortcuts::run(const QStringList& arguments, QString* output) {
     return true;
 }
 
+GnomeShortcuts::Repeat GnomeShortcuts::keyboardRepeat() {
+    Repeat repeat;
+    const QString schema = QStringLiteral("org.gnome.desktop.peripherals.keyboard");
+    // A uint32 prints as "uint32 500".
+    const auto read = [&schema](const QString& key, int& value) {
+        QString text;
+        bool ok = false;
+        const int number = run({QStringLiteral("get"), schema, key}, &text)
+                               ? text.section(QLatin1Char(' '), -1).toInt(&ok)
+                               : 0;
+        if (ok && number > 0 && number < 10000)
+            value = number;
+    };
+    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
+        return repeat;
+    read(QStringLiteral("delay"), repeat.delayMs);
+    read(QStringLiteral("repeat-interval"), repeat.intervalMs);
+    return repeat;
+}
+
 bool GnomeShortcuts::available() {
     if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
         return false;
@@ -65,6 +85,38 @@ QStringList GnomeShortcuts::parseList(const QString& text) {
     for (auto match = item.globalMatch(text); match.hasNext();)
         items << match.next().captured(1);
     return items;
+}
+
+QString GnomeShortcuts::parseString(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 2 || trimmed.front() != trimmed.back() ||
+        (trimmed.front() != QLatin1Char('\'') && trimmed.front() != QLatin1Char('"')))
+        return trimmed;
+    QString value;
+    for (qsizetype i = 1; i + 1 < trimmed.size(); ++i) {
+        if (trimmed[i] == QLatin1Char('\\') && i + 2 < trimmed.size())
+            ++i;
+        value += trimmed[i];
+    }
+    return value;
+}
+
+std::vector<GnomeShortcuts::Entry> GnomeShortcuts::ours() {
+    std::vector<Entry> entries;
+    QString list;
+    if (!run({QStringLiteral("get"), kListSchema, kListKey}, &list))
+        return entries;
+    for (const QString& path : parseList(list)) {
+        if (!path.startsWith(kFolder + kOurs))
+            continue;
+        const QString schema = kEntrySchema + QLatin1Char(':') + path;
+        QString command;
+        QString binding;
+        if (run({QStringLiteral("get"), schema, QStringLiteral("command")}, &command) &&
+            run({QStringLiteral("get"), schema, QStringLiteral("binding")}, &binding))
+            entries.push_back({{}, parseString(command), parseString(binding)});
+    }
+    return entries;
 }
 
 QString GnomeShortcuts::shellWord(const QString& word) {

@@ -18,6 +18,13 @@ public:
     static const QString kEntrySchema;
     static const QString kFolder;
 
+    // The keyboard's auto-repeat as GNOME sets it; its defaults where gsettings cannot tell.
+    struct Repeat {
+        int delayMs = 500;
+        int intervalMs = 30;
+    };
+    static Repeat keyboardRepeat();
+
     // True where gsettings and the settings daemon's schema are installed.
     static bool available();
     // Writes the entries as horchwerk-1, horchwerk-2, ... and adds them to the list of custom
@@ -25,11 +32,17 @@ public:
     // when gsettings failed.
     static bool add(const std::vector<Entry>& entries);
 
+    // The entries that add() wrote and that are still in the list of custom shortcuts, as
+    // they stand now (the user may have changed their keys); none where gsettings failed.
+    static std::vector<Entry> ours();
+
     // GVariant text of a string and of a list of strings.
     static QString quoted(const QString& text);
     static QString listText(const QStringList& items);
     // The strings of a list as gsettings prints it ("@as []", "['/a/', '/b/']").
     static QStringList parseList(const QString& text);
+    // The string of a GVariant text as gsettings prints it ("'F4'", "'it\\'s'").
+    static QString parseString(const QString& text);
     // A path as a command line word: quoted where it holds anything but plain characters.
     static QString shellWord(const QString& word);
 

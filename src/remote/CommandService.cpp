@@ -1,12 +1,15 @@
 // Calls are queued as events of this object, which Qt delivers in the order they were posted.
 #include "remote/CommandService.h"
 
+#include "remote/Actions.h"
 #include "settings/ClarityText.h"
 #include "settings/ReferenceFormat.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -87,6 +90,27 @@ void CommandService::SetMarker() {
 
 void CommandService::JumpToMarker() {
     later(commands_.jumpToMarker);
+}
+
+void CommandService::ShortcutPressed(const QString& action) {
+    const bool known = std::any_of(remote::kActions.begin(), remote::kActions.end(),
+                                   [&action](const Action& a) { return action == a.method; });
+    if (!known) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such action: ") + action);
+        return;
+    }
+    if (!presses_) {
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        presses_ = std::make_unique<ShortcutPresses>(
+            GnomeShortcuts::keyboardRepeat(), [clock] { return clock->elapsed(); },
+            [this](int ms, std::function<void()> act) {
+                QTimer::singleShot(ms, this, std::move(act));
+            });
+    }
+    presses_->arrived(action, [this, action] {
+        QMetaObject::invokeMethod(this, action.toLatin1().constData(), Qt::DirectConnection);
+    });
 }
 
 audio::ClaritySettings CommandService::clarity() const {

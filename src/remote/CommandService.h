@@ -2,10 +2,12 @@
 #pragma once
 
 #include "remote/RemoteCommands.h"
+#include "remote/ShortcutPresses.h"
 
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace remote {
 
@@ -63,6 +65,9 @@ public slots:
     void Next();
     void Done();
     void HandBack();
+    // One of the actions above (its method name), run by a desktop's own keyboard shortcut,
+    // which runs it again for each auto-repeat while the key is held: a press acts once.
+    void ShortcutPressed(const QString& action);
 
     // The reference of the position in the chosen format, as F5 would write it.
     QString ReferenceText();
@@ -75,6 +80,7 @@ public slots:
 
 private:
     audio::ClaritySettings clarity() const;
+    std::unique_ptr<ShortcutPresses> presses_; // made at the first shortcut's press
     // Carried out later like every command; `words` as for SetClarity.
     void switchClarity(const QString& words);
     // False, with an error reply, while no file is ready.

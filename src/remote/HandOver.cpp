@@ -42,7 +42,8 @@ HandOver::Outcome HandOver::handOver(const HandOverRequest& request) {
     if (!request.clarity.isEmpty() && !callInTime(QStringLiteral("SetClarity"), {request.clarity}))
         return Outcome::Failed;
     for (const QString& method : request.methods)
-        if (!callInTime(method, {}))
+        if (!(request.fromShortcut ? callInTime(QStringLiteral("ShortcutPressed"), {method})
+                                   : callInTime(method, {})))
             return Outcome::Failed;
     return Outcome::Taken;
 }

@@ -12,10 +12,11 @@
 namespace remote {
 
 struct HandOverRequest {
-    QString file;            // absolute; empty for none
-    QStringList methods;     // the own interface's action methods, in order
-    QString activationToken; // the starter's, for bringing the window forward
-    QString clarity;         // the words of --clarity; empty for none
+    QString file;              // absolute; empty for none
+    QStringList methods;       // the own interface's action methods, in order
+    QString activationToken;   // the starter's, for bringing the window forward
+    QString clarity;           // the words of --clarity; empty for none
+    bool fromShortcut = false; // the actions come from a desktop's keyboard shortcut
 };
 
 class HandOver {

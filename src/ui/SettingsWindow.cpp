@@ -172,7 +172,8 @@ void TForm2::showKeyNote() {
         keyNoteLine_->setGeometry(8, bottom + 8, width - 16, 30);
         bottom = keyNoteLine_->geometry().bottom();
     }
-    const bool offer = !note.isEmpty() && addDesktopShortcuts_;
+    // Offered wherever the desktop gives no keys, also where its portal failed to bind them.
+    const bool offer = note == texte_.txt_Tasten_ohne_Portal && addDesktopShortcuts_;
     desktopShortcuts_->setText(texte_.txt_Tasten_GNOME_anbieten);
     desktopShortcuts_->setVisible(offer);
     if (offer) {

@@ -46,7 +46,8 @@ struct SettingsWindowLinks {
     std::function<QString()> usbPedalSearch; // may be empty: no USB units then
     std::unique_ptr<Dialogs> dialogs;        // default: message boxes over the settings window
     // What the key group adds below the boxes on Wayland (empty: nothing), and the offer to add
-    // the keys as the desktop's own shortcuts (empty: none).
+    // the keys as the desktop's own shortcuts (empty: none), shown with the note that the
+    // desktop gives no keys.
     std::function<QString()> keyNote = {};
     std::function<void()> addDesktopShortcuts = {};
     // Runs after a language was chosen, so that every window takes its texts at once.

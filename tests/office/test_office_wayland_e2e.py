@@ -39,11 +39,11 @@ class WriterOnWaylandTest(unittest.TestCase):
     def horchwerk_over_writer(self):
         """The program at second 83, started while a Writer document is open: its window comes
         up over Writer's and takes the keyboard, as the desktop gives it to a new window."""
-        # The office opens a window for a client such as this one only while it holds the
-        # keyboard: otherwise its first look at the clipboard waits for ever.
+        # One letter window for all cases, emptied for each: a window the office opens for a
+        # client such as this one looks at the clipboard first, and on Debian 13 that look waits
+        # for ever once another window has held the keyboard in between.
         self.assertTrue(wait_for(self.writer.active, 20), "Writer's window is not active")
-        self.writer.new_document()
-        self.assertTrue(wait_for(self.writer.active, 20), "Writer's window is not active")
+        self.writer.write("")
         program = Horchwerk(self.home, self.dictation, environment=self.wayland)
         self.addCleanup(program.stop)
         self.assertTrue(wait_for(lambda: not self.writer.active(), 20),

@@ -5,10 +5,13 @@ python3-dbusmock template: the real xdg-desktop-portal talks to it as to a deskt
   start_response  the answer to RemoteDesktop.Start: 0 granted, 1 declined
   remote_version  the RemoteDesktop interface version to offer
   bind_lists      false: BindShortcuts answers without the shortcuts, which ListShortcuts gives
+  session_response the answer to GlobalShortcuts.CreateSession (2: a backend that advertises
+                  the keys but cannot give them)
 Test methods on the mock interface: Press(id) activates a shortcut twice (a held key repeats)
 and deactivates it; Bound() lists "id=trigger" of the last binding; Change(id, trigger) is the
 user giving a shortcut another key in the desktop's settings; Keysyms() gives the keys
-typed, as pairs keysym, state; Starts() counts the Start calls; Restored() tells for each
+typed, as pairs keysym, state; Sessions() lists the shortcut sessions' handles; Starts()
+counts the Start calls; Restored() tells for each
 SelectDevices whether the portal brought back a session from a restore token.
 """
 
@@ -28,6 +31,7 @@ def load(mock, parameters):
     mock.triggers = dict(parameters.get("triggers", {}))
     mock.start_response = int(parameters.get("start_response", 0))
     mock.bind_lists = bool(parameters.get("bind_lists", True))
+    mock.session_response = int(parameters.get("session_response", 0))
     mock.sessions = []
     mock.bound = []
     mock.keysyms = []
@@ -83,6 +87,8 @@ def load(mock, parameters):
 
 
 def create_shortcuts_session(mock, args):
+    if mock.session_response != 0:
+        return (dbus.UInt32(mock.session_response), dbus.Dictionary({}, signature="sv"))
     mock.sessions.append(args[1])
     shortcuts = dbus.Array(args[3].get("shortcuts", []), signature="(sa{sv})")
     return (
@@ -158,6 +164,11 @@ def Change(self, shortcut_id, trigger):
 @dbus.service.method(MOCK_IFACE, in_signature="", out_signature="as")
 def Bound(self):
     return [f"{i}={t}" for i, t in self.bound]
+
+
+@dbus.service.method(MOCK_IFACE, in_signature="", out_signature="as")
+def Sessions(self):
+    return dbus.Array([str(session) for session in self.sessions], signature="s")
 
 
 @dbus.service.method(MOCK_IFACE, in_signature="", out_signature="ai")

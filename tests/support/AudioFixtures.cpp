@@ -49,6 +49,15 @@ const std::vector<Fixture>& familyFixtures() {
         {"aacM4a", "-ar 44100 -c:a aac -aac_pns 0 -b:a 64k", ".m4a", 44100, true},
         {"aacAdts", "-ar 16000 -c:a aac -aac_pns 0 -b:a 32k", ".aac", 16000, true},
         {"amrNb", "sox: -t amr-nb", ".amr", 8000, false},
+        // Pauses of silence 60 to 80 ms long after a few seconds, which the encoder sends as
+        // comfort noise and empty frames: each keeps its time.
+        {"amrNbPauses",
+         "sox: -t amr-nb",
+         ".amr",
+         8000,
+         false,
+         {},
+         "asetnsamples=n=160,volume=eval=frame:volume='gt(sin(2*PI*0.9*t),-0.8)'"},
         // An MP3 under a name that does not say so goes the general way.
         {"mp3General", "lame: -b 64", ".dat", 44100, true},
         {"mp2", "-ar 44100 -c:a mp2 -b:a 128k", ".mp2", 44100, true},
@@ -96,9 +105,13 @@ QString make(const QTemporaryDir& dir, const Fixture& fixture, double seconds) {
 
 namespace {
 
-// Encodes `seconds` of the speech-like source into `part` as `encode` says.
-bool encode(const QString& part, const QString& encode, int rate, double seconds, int timeoutMs) {
+// Encodes `seconds` of the speech-like source (through `filter`, when set) into `part` as `encode`
+// says.
+bool encode(const QString& part, const QString& encode, const QString& filter, int rate,
+            double seconds, int timeoutMs) {
     QStringList args = speechLikeInput(rate, seconds);
+    if (!filter.isEmpty())
+        args += QStringList{"-af", filter};
     if (encode.startsWith('-')) // ffmpeg's own options
         return ffmpeg(args + encode.split(' ') + QStringList{part}, timeoutMs);
     // another encoder, from a plain WAV made first
@@ -139,7 +152,7 @@ QString make(const QString& folder, const Fixture& fixture, double seconds, int 
         return path;
     const QString part = dir.filePath("part-" + fixture.name + fixture.extension);
     QFile::remove(part);
-    if (!encode(part, fixture.encode, fixture.rate, seconds, timeoutMs))
+    if (!encode(part, fixture.encode, fixture.filter, fixture.rate, seconds, timeoutMs))
         return QString();
     if (!fixture.join.isEmpty()) {
         // The second part is shorter by an odd stretch, so the join falls at no round count.
@@ -147,7 +160,7 @@ QString make(const QString& folder, const Fixture& fixture, double seconds, int 
         QFile::remove(first);
         QFile::remove(second);
         if (!QFile::copy(part, first) ||
-            !encode(second, fixture.join, fixture.rate, seconds * 0.613, timeoutMs))
+            !encode(second, fixture.join, fixture.filter, fixture.rate, seconds * 0.613, timeoutMs))
             return QString();
         QFile out(part), in(second);
         if (!out.open(QIODevice::Append) || !in.open(QIODevice::ReadOnly) ||
@@ -210,8 +223,20 @@ qint64 decodeWhole(const QString& path,
     SwrContext* swr = nullptr;
     int swrFormat = -1;
     int swrChannels = 0;
+    // AMR's pause frames (comfort noise, no data), which this decoder refuses, keep their 20 ms
+    // as silence wherever sound follows them, as on the recorder's clock (ffmpeg's own output
+    // does so with -af aresample=async=1); a pause at the very end is no part of the decode.
+    const AVCodecID codecId = format->streams[index]->codecpar->codec_id;
+    const bool pausesKeepTime = codecId == AV_CODEC_ID_AMR_NB || codecId == AV_CODEC_ID_AMR_WB;
+    qint64 pause = 0;
     auto drain = [&] {
         while (avcodec_receive_frame(context, frame) == 0) {
+            if (pause > 0) {
+                const std::vector<float> silence(size_t(pause), 0.0f);
+                sink(silence.data(), int(pause));
+                total += pause;
+                pause = 0;
+            }
             const int channels = frame->ch_layout.nb_channels;
             // A stream may change its channel count or sample format midway.
             if (!swr || swrFormat != frame->format || swrChannels != channels) {
@@ -241,8 +266,13 @@ qint64 decodeWhole(const QString& path,
         }
     };
     while (av_read_frame(format, packet) >= 0) {
-        if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0)
-            drain();
+        if (packet->stream_index == index) {
+            const qint64 duration = packet->duration;
+            if (avcodec_send_packet(context, packet) >= 0)
+                drain();
+            else if (pausesKeepTime)
+                pause += duration;
+        }
         av_packet_unref(packet);
     }
     avcodec_send_packet(context, nullptr);

@@ -20,6 +20,8 @@ struct Fixture {
     // When set, a second, shorter part encoded with these options is joined on byte for byte, as
     // recorders that append and typists who join parts do.
     QString join = {};
+    // When set, an ffmpeg audio filter the speech-like source goes through before the encoder.
+    QString filter = {};
 };
 
 // The formats a dictation comes in; each a few seconds of speech-like sound.
@@ -45,7 +47,8 @@ QStringList speechLikeInput(int rate, double seconds);
 
 // A continuous decode of the whole file with plain libavformat and libavcodec, channel 0 as float,
 // handed to `sink` piece by piece; returns the number of frames. Like `ffmpeg -i F -c:a
-// pcm_f32le`, the decoder knows the stream's time base and trims what the container says.
+// pcm_f32le`, the decoder knows the stream's time base and trims what the container says; AMR's
+// pause frames keep their time as silence, as with `-af aresample=async=1`.
 qint64 referenceDecode(const QString& path,
                        const std::function<void(const float* samples, int count)>& sink);
 // The same, kept whole. A joined fixture's reference is each part decoded on its own, end to end.

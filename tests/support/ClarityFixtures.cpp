@@ -11,9 +11,10 @@ namespace fixtures {
 
 namespace {
 
+// Repeatable: the noise is the same in every run, so the figures measured on it are too.
 bool sox(const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral("sox"), arguments);
+    process.start(QStringLiteral("sox"), QStringList{QStringLiteral("-R")} + arguments);
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }

@@ -18,12 +18,18 @@ public:
     QStringList heldByOthers;                  // keys another program holds
     std::map<QString, QString> desktopChooses; // preferred key -> the key the desktop gives
     bool answerLater = false;
+    bool isAvailable = true; // false: a desktop that gives programs no system-wide keys
 
-    bool available() const override { return true; }
+    bool available() const override { return isAvailable; }
     void bind(const std::vector<HotkeyRequest>& requests) override {
         keys.clear();
         refused.clear();
         this->requests = requests;
+        if (!isAvailable) {
+            if (!answerLater)
+                answer();
+            return;
+        }
         for (const HotkeyRequest& request : requests) {
             const auto choice = desktopChooses.find(request.preferredKey);
             const QString key =

@@ -50,6 +50,7 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
     held_.clear();
     identifiers_.clear();
     triggers_.clear();
+    failed_ = false;
     if (!available_) {
         emit bound({});
         return;
@@ -58,7 +59,9 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
         identifiers_[request.name.isEmpty() ? QString::number(request.identifier) : request.name] =
             request.identifier;
     const PortalShortcuts shortcuts = shortcutsFor(requests);
-    const QString sessionToken = portal_.newToken();
+    // Plasma 5.27 names the keys' component after the session's token, so it is the program's
+    // name; the session before was closed above, which frees the name for the new one.
+    const QString sessionToken = QStringLiteral("Horchwerk");
     const QString session = portal_.sessionPath(sessionToken);
     const QVariantMap options{{QStringLiteral("session_handle_token"), sessionToken},
                               {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};
@@ -67,7 +70,7 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
                         if (generation != generation_)
                             return;
                         if (response != 0) {
-                            emit bound({});
+                            fail();
                             return;
                         }
                         session_ = session;
@@ -83,7 +86,7 @@ void PortalHotkeyService::bindShortcuts(int generation, const PortalShortcuts& s
                         if (generation != generation_)
                             return;
                         if (response != 0) {
-                            emit bound({});
+                            fail();
                             return;
                         }
                         if (results.contains(QStringLiteral("shortcuts")))
@@ -101,11 +104,16 @@ void PortalHotkeyService::listShortcuts(int generation) {
                         if (generation != generation_)
                             return;
                         if (response != 0) {
-                            emit bound({});
+                            fail();
                             return;
                         }
                         report(results);
                     });
+}
+
+void PortalHotkeyService::fail() {
+    failed_ = true;
+    emit bound({});
 }
 
 void PortalHotkeyService::report(const QVariantMap& results) {

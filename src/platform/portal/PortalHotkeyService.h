@@ -21,8 +21,9 @@ public:
     explicit PortalHotkeyService(PortalConnection& portal, QObject* parent = nullptr);
     ~PortalHotkeyService() override;
 
-    // True where the portal offers GlobalShortcuts.
-    bool available() const override { return available_; }
+    // True where the portal offers GlobalShortcuts, unless it failed to bind them the last time
+    // (a desktop whose portal advertises keys it cannot give).
+    bool available() const override { return available_ && !failed_; }
     // A new session each time (a session binds once); the answer comes when the desktop has
     // bound the keys, with the triggers it reports, and again whenever it reports other ones.
     void bind(const std::vector<HotkeyRequest>& requests) override;
@@ -37,12 +38,14 @@ private:
     void bindShortcuts(int generation, const PortalShortcuts& shortcuts);
     void listShortcuts(int generation);
     void report(const QVariantMap& results);
+    void fail();
     void update(const PortalShortcuts& shortcuts);
     // The identifier of the shortcut a signal of the current session names, or -1.
     int identifierOf(const QDBusMessage& message) const;
 
     PortalConnection& portal_;
     bool available_ = false;
+    bool failed_ = false;
     int generation_ = 0; // answers of an earlier bind() are dropped
     QString session_;
     std::map<QString, int> identifiers_; // shortcut id -> identifier

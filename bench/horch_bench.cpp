@@ -266,26 +266,28 @@ double differenceBelowDb(const std::vector<float>& heard, const std::vector<floa
     return fixtures::largestDifferenceDb(low.data(), zeros.data(), low.size());
 }
 
+// Open to ready: Open() and until the first decoded frames wait in the queue; the median of five.
+double openToReadyMs(const QString& path) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        Rig rig(1.0);
+        rig.player.setFileName(path);
+        QElapsedTimer t;
+        t.start();
+        rig.player.Open();
+        waitUntil([&] { return rig.player.bufferedFrames() > 0; });
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
 Row measure(const Format& format, const QString& path) {
     Row row;
     row.format = format.name;
     row.exact = format.fixture.exact;
     row.note = format.note;
     row.lowPassHz = format.lowPassHz;
-    // Open to ready: Open() and until the first decoded frames wait in the queue.
-    {
-        std::vector<double> times;
-        for (int i = 0; i < 5; ++i) {
-            Rig rig(1.0);
-            rig.player.setFileName(path);
-            QElapsedTimer t;
-            t.start();
-            rig.player.Open();
-            waitUntil([&] { return rig.player.bufferedFrames() > 0; });
-            times.push_back(t.nsecsElapsed() / 1e6);
-        }
-        row.openMs = median(times);
-    }
+    row.openMs = openToReadyMs(path);
     Rig rig(1.0);
     rig.player.setFileName(path);
     rig.player.Open();
@@ -572,6 +574,43 @@ void printTempoFigures(const QString& name, const TempoFigures& t, double cpuAt1
     out << "Targets (tempo): CPU <= 3 % at 50 % and 200 %, a change at the stretcher <= 50 ms\n";
 }
 
+// The families' files re-muxed with a jump of three hours in their timestamps after the first
+// minute: the jump is found at open, so Length and the usable end stop there from the start.
+void printJumpTable(const QString& dir, int minutes) {
+    struct Jump {
+        const char* fixture;
+        int ticksPerSecond; // of the container's timestamps
+    };
+    const Jump jumps[] = {
+        {"opusOgg", 48000}, {"vorbisOgg", 44100}, {"aacM4a", 44100}, {"opusWebm", 1000}};
+    out << "\n| " << minutes
+        << " min, a jump of 3 h after 60 s | open to ready (ms) | Length (s) | usable end (s) |\n"
+        << "|---|---|---|---|\n";
+    for (const Jump& jump : jumps)
+        for (const Format& format : benchFormats()) {
+            if (format.fixture.name != QLatin1String(jump.fixture))
+                continue;
+            const QString made = makeFixture(dir, format, minutes);
+            const QString path = made + ".jump" + format.fixture.extension;
+            if (!QFile::exists(path) &&
+                !fixtures::ffmpeg({"-i", made, "-c", "copy", "-bsf:a",
+                                   QString("setts=ts='if(gte(PTS,%1*60),PTS+%1*10800,PTS)'")
+                                       .arg(jump.ticksPerSecond),
+                                   path},
+                                  -1)) {
+                out << "| " << format.name << " | could not be made | | |\n";
+                continue;
+            }
+            const double openMs = openToReadyMs(path);
+            Rig rig(1.0);
+            rig.player.setFileName(path);
+            rig.player.Open();
+            out << "| " << format.name << " | " << num(openMs) << " | "
+                << num(rig.player.Length() / 1000.0) << " | "
+                << num(rig.player.usableEndMs() / 1000.0) << " |\n";
+        }
+}
+
 void printFormatTable(const std::vector<Row>& rows, int minutes) {
     out << "\nFiles of " << minutes << " minutes each:";
     out << "\n| format | open to ready (ms) | jump to first sample, median / max (ms) | "
@@ -670,6 +709,7 @@ int main(int argc, char** argv) {
     }
     if (formatsOnly) {
         printFormatTable(rows, minutes);
+        printJumpTable(dir, minutes);
         return 0;
     }
     const double cpu = cpuWhilePlaying(mp3, 10);
@@ -694,6 +734,7 @@ int main(int argc, char** argv) {
     const double peakMb = child.readAllStandardOutput().trimmed().toLong() / 1024.0;
 
     printFormatTable(rows, minutes);
+    printJumpTable(dir, minutes);
     out << "\nCPU while playing MP3 CBR 64k: " << num(cpu, 2) << " % of one core\n";
     printTempoFigures("MP3 CBR 64k", tempo, cpu);
     printClarityFigures(twoHours);

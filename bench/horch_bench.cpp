@@ -681,12 +681,22 @@ int main(int argc, char** argv) {
             << w.keyToSoundMedianMs << " max " << w.keyToSoundMaxMs << Qt::endl;
         return 0;
     }
+    // --jumps [MINUTES]: only the table of timestamp jumps.
+    if (args.size() <= 3 && args.size() >= 2 && args[1] == "--jumps") {
+        const int jumpMinutes = args.size() == 3 ? args[2].toInt() : 60;
+        const QString cache =
+            qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench");
+        QDir().mkpath(cache);
+        printJumpTable(cache, std::max(jumpMinutes, 1));
+        return 0;
+    }
     // --formats [MINUTES]: only the table of the families, from files of that length.
     const bool formatsOnly = args.size() > 1 && args[1] == "--formats";
     bool minutesRead = args.size() <= 1 + formatsOnly;
     const int minutes = minutesRead ? 60 : args[1 + formatsOnly].toInt(&minutesRead);
     if (!minutesRead || minutes < 1 || args.size() > 2 + formatsOnly) {
-        out << "usage: horch-bench [--formats] [MINUTES] | --worklist [COUNT] | --pedal FILE |"
+        out << "usage: horch-bench [--formats] [MINUTES] | --jumps [MINUTES] | --worklist [COUNT] "
+               "| --pedal FILE |"
                " --tempo FILE | --clarity FILE | --window FILE"
             << Qt::endl;
         return 2;

@@ -48,6 +48,10 @@ constexpr qint64 kMinSlack = 512;
 // Time between two index entries counts as held by the bytes between them from this share of
 // the bytes the start's byte rate gives it on; a jump of hours has a few seconds' bytes.
 constexpr double kJumpByteShare = 10;
+// The halving for a jump ends when the bytes left between the places on either side are this
+// few, or hold this many seconds at the start's byte rate.
+constexpr qint64 kNarrowedBytes = 4 * 1024;
+constexpr double kNarrowedSeconds = 1;
 constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max() / 4;
 
 } // namespace
@@ -303,44 +307,91 @@ qint64 FfmpegSource::measureLength(qint64 held, bool& atJump) {
     throw PlayerError("The audio in this file cannot be decoded.");
 }
 
-// The frame of the last index entry before the first jump in the index's timestamps that playback
-// would cut at, or -1. The index is in memory: the container's own (every packet of an MP4, the
-// cues of WebM), or the places the reader passed on its way (the start, and the search for the
-// end). Between two passed places lies the whole file, so a long stretch of time between entries
-// is a jump only where the bytes between them hold far less than that time at the byte rate of
-// the start; where the start shows none, it is taken for a jump and measured.
-qint64 FfmpegSource::indexedJump() const {
+// True when `bytes` are enough to hold `frames` at the start's byte rate, read a whole page or
+// block at a time: an estimate on the high side, far from the bytes of a jump of hours. Where the
+// start shows no rate, nothing counts as held.
+bool FfmpegSource::heldByBytes(qint64 frames, qint64 bytes) const {
+    return startBytes_ > 0 && double(bytes) * double(startFrames_) * kJumpByteShare >=
+                                  double(frames) * double(startBytes_);
+}
+
+// The last index entry before the first jump in the index's timestamps that playback would cut
+// at, and the place of the entry after it; `before` is -1 where there is none. The index is in
+// memory: the container's own (every packet of an MP4, the cues of WebM), or the places the
+// reader passed on its way (the start, and the search for the end). Between two passed places
+// lies the whole file, so a long stretch of time between entries is a jump only where the bytes
+// between them hold far less than that time at the byte rate of the start.
+FfmpegSource::IndexedJump FfmpegSource::indexedJump() const {
     AVStream* stream = format_->streams[stream_];
     const qint64 longest = kLongestGapSeconds * sampleRate();
     const int count = avformat_index_get_entries_count(stream);
-    qint64 before = -1, beforePos = 0;
+    IndexedJump jump;
     for (int i = 0; i < count; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
         const qint64 at = framesAt(entry->timestamp);
-        if (before >= 0 && at > believableEnd_)
-            return before;
-        // Bytes for frames at the start's rate, read a whole page or block at a time: an
-        // estimate on the high side, far from the bytes of a jump of hours.
-        if (before >= 0 && at - before > longest &&
-            (startBytes_ <= 0 ||
-             double(entry->pos - beforePos) * double(startFrames_) * kJumpByteShare <
-                 double(at - before) * double(startBytes_)))
-            return before;
-        if (at > before) {
-            before = at;
-            beforePos = entry->pos;
+        if (jump.before >= 0 && (at > believableEnd_ ||
+                                 (at - jump.before > longest &&
+                                  !heldByBytes(at - jump.before, entry->pos - jump.beforePos)))) {
+            jump.afterPos = entry->pos;
+            return jump;
+        }
+        if (at > jump.before) {
+            jump.before = at;
+            jump.beforePos = entry->pos;
         }
     }
-    return -1;
+    return {};
+}
+
+// Narrows the bytes between the last place before a jump and the first after it by halving: a
+// place whose time the bytes from the last place before can hold lies before the jump. Files
+// without an index (Ogg) thus find a jump an hour in with a dozen short reads instead of
+// decoding the hour.
+void FfmpegSource::narrowJump(IndexedJump& jump) {
+    const qint64 enough =
+        std::max(kNarrowedBytes, qint64(double(startBytes_) / double(startFrames_) *
+                                        kNarrowedSeconds * sampleRate()));
+    AVPacket* packet = av_packet_alloc();
+    while (jump.afterPos - jump.beforePos > enough) {
+        const qint64 middle = jump.beforePos + (jump.afterPos - jump.beforePos) / 2;
+        readStart_ = format_->pb->bytes_read;
+        if (av_seek_frame(format_, stream_, middle, AVSEEK_FLAG_BYTE) < 0)
+            break;
+        qint64 landed = AV_NOPTS_VALUE, landedPos = middle;
+        for (int n = 0; n < kPacketsBeforeGivingUp && landed == AV_NOPTS_VALUE; ++n) {
+            if (!nextPacket(packet))
+                break;
+            landed = packet->pts;
+            landedPos = std::max<qint64>(middle, packet->pos);
+            av_packet_unref(packet);
+        }
+        if (landed == AV_NOPTS_VALUE || landedPos >= jump.afterPos) {
+            jump.afterPos = middle;
+            continue;
+        }
+        const qint64 at = framesAt(landed);
+        const bool beforeJump =
+            at <= believableEnd_ && (at - jump.before <= kLongestGapSeconds * sampleRate() ||
+                                     heldByBytes(at - jump.before, landedPos - jump.beforePos));
+        if (!beforeJump) {
+            jump.afterPos = middle;
+        } else {
+            jump.before = std::max(jump.before, at);
+            jump.beforePos = landedPos;
+        }
+    }
+    av_packet_free(&packet);
 }
 
 // A jump the measure at the end did not pass through (it began after it) ends the usable file
 // there from the start, as playback would on reaching it.
 void FfmpegSource::endAtIndexedJump() {
-    const qint64 jump = indexedJump();
-    if (jump < 0 || jump >= lengthFrames())
+    IndexedJump jump = indexedJump();
+    if (jump.before < 0 || jump.before >= lengthFrames())
         return;
-    seekStream(jump - qint64(prerollSeconds_ * sampleRate()));
+    if (startBytes_ > 0 && startFrames_ > 0)
+        narrowJump(jump);
+    seekStream(jump.before - qint64(prerollSeconds_ * sampleRate()));
     bool atJump = false;
     const qint64 end = measureEnd(kMeasurePackets, nullptr, &atJump);
     if (atJump && end > 0) {

@@ -41,7 +41,14 @@ private:
     qint64 heldFrames() const;
     qint64 statedDataEnd() const;
     qint64 measureLength(qint64 held, bool& atJump);
-    qint64 indexedJump() const;
+    struct IndexedJump {
+        qint64 before = -1;   // the frame of the last place before the jump
+        qint64 beforePos = 0; // its byte
+        qint64 afterPos = 0;  // the byte of the first place after it
+    };
+    bool heldByBytes(qint64 frames, qint64 bytes) const;
+    IndexedJump indexedJump() const;
+    void narrowJump(IndexedJump& jump);
     void endAtIndexedJump();
     bool walkFrames(const QString& path);
     void indexMp3Frames(const QString& path);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 
 extern "C" {
@@ -122,8 +123,10 @@ bool encode(const QString& part, const QString& encode, const QString& filter, i
     QStringList toolArgs;
     if (tool == "sox")
         toolArgs = QStringList{wav} + options + QStringList{part};
-    else if (tool == "oggenc")
-        toolArgs = QStringList{"-Q"} + options + QStringList{"-o", part, wav};
+    else if (tool == "oggenc") // its stream serial is drawn from the clock's second otherwise:
+        // two parts made within one second would share it, and their chain would read as one
+        toolArgs = QStringList{"-Q", "-s", QString::number(qHash(part) & 0x7fffffff)} + options +
+                   QStringList{"-o", part, wav};
     else if (tool == "flac")
         toolArgs = QStringList{"--silent", "--force"} + options + QStringList{"-o", part, wav};
     else // opusenc, lame

@@ -646,41 +646,60 @@ private slots:
         }
     }
 
-    // A file re-muxed with a jump of three hours after its second second: the jump is found at
-    // open, so the length and the usable end are right before playback gets there.
+    // A file re-muxed with a jump of three hours: the jump is found at open, so the length and
+    // the usable end are right before playback gets there. Deep in a file without an index, the
+    // open narrows in on it by halving the bytes around it.
     void aTimestampJumpOfHoursIsFoundAtOpen_data() {
         QTest::addColumn<QString>("encode");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<int>("ticksPerSecond"); // of the container's timestamps
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("jumpSecond");
         QTest::newRow("Ogg Opus") << "opusenc:"
-                                  << ".opus" << 48000;
+                                  << ".opus" << 48000 << 4 << 2;
         QTest::newRow("Ogg Vorbis") << "oggenc: -q 3"
-                                    << ".ogg" << 44100;
+                                    << ".ogg" << 44100 << 4 << 2;
         QTest::newRow("M4A") << "-ar 44100 -c:a aac -aac_pns 0 -b:a 64k"
-                             << ".m4a" << 44100;
+                             << ".m4a" << 44100 << 4 << 2;
         QTest::newRow("WebM") << "-ar 48000 -c:a libopus -b:a 32k"
-                              << ".webm" << 1000;
+                              << ".webm" << 1000 << 4 << 2;
+        QTest::newRow("Ogg Opus, deep in") << "opusenc: --bitrate 16"
+                                           << ".opus" << 48000 << 90 << 61;
+        QTest::newRow("Ogg Vorbis, deep in") << "oggenc: -q 0"
+                                             << ".ogg" << 44100 << 90 << 61;
     }
     void aTimestampJumpOfHoursIsFoundAtOpen() {
         QFETCH(QString, encode);
         QFETCH(QString, extension);
         QFETCH(int, ticksPerSecond);
-        const QString made = fixtures::make(
-            dir_, {"vorSprung" + extension.mid(1), encode, extension, 44100, true}, 4);
+        QFETCH(int, seconds);
+        QFETCH(int, jumpSecond);
+        const QString made =
+            fixtures::make(dir_,
+                           {"vorSprung" + QString::number(seconds) + extension.mid(1), encode,
+                            extension, 44100, true},
+                           seconds);
         QVERIFY(!made.isEmpty());
-        const QString path = dir_.filePath("sprungStunden" + extension);
-        QVERIFY(fixtures::ffmpeg(
-            {"-i", made, "-c", "copy", "-bsf:a",
-             QString("setts=ts='if(gte(PTS,%1*2),PTS+%1*10800,PTS)'").arg(ticksPerSecond), path}));
+        const QString path = dir_.filePath("sprungStunden" + QString::number(seconds) + extension);
+        QVERIFY(fixtures::ffmpeg({"-i", made, "-c", "copy", "-bsf:a",
+                                  QString("setts=ts='if(gte(PTS,%1*%2),PTS+%1*10800,PTS)'")
+                                      .arg(ticksPerSecond)
+                                      .arg(jumpSecond),
+                                  path}));
         auto source = openMediaSource(path);
         const qint64 rate = source->sampleRate();
         const qint64 length = source->lengthFrames();
-        QVERIFY2(length > rate / 2 && length < 5 * rate / 2, qPrintable(QString::number(length)));
+        // An Ogg page that holds the jump is stamped after it as a whole.
+        QVERIFY2(length > (jumpSecond - 1.5) * rate && length < jumpSecond * rate + rate / 10,
+                 qPrintable(QString::number(length)));
         QCOMPARE(source->cutFrame(), length);
         SampleBlock all;
         while (source->read(all)) {
         }
         QCOMPARE(all.frames(), length);
+        const auto unbroken = fixtures::referenceDecode(made);
+        QVERIFY(fixtures::largestDifferenceDb(leftOf(all, length).data(), unbroken.data(),
+                                              size_t(length)) <= -40);
         AudioPlayer player(std::make_unique<NullOutput>());
         player.setFileName(path);
         player.Open();

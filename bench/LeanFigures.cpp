@@ -170,6 +170,17 @@ struct Table {
     Figure secondStart{"second start to the file shown", "", "ms", "≤ 150 ms", 1};
 };
 
+// The program started with `file`: to the window mapped, and from there to the file shown.
+void startWithFile(Display* display, const QString& program, const QString& file, Figure& start,
+                   Figure& shown) {
+    Subject horch(display, program, {file});
+    const double map = horch.mapMs();
+    start.ours.push_back(map);
+    const double shownAt = horch.shownMs(file);
+    shown.ours.push_back(shownAt < 0 ? -1 : std::max(0.0, shownAt - map));
+    QThread::msleep(300);
+}
+
 void startUps(Display* display, const LeanFiles& files, Table& table, bool reversed) {
     std::vector<std::function<void()>> starts = {
         [&] {
@@ -186,20 +197,11 @@ void startUps(Display* display, const LeanFiles& files, Table& table, bool rever
             QThread::msleep(300);
         },
         [&] {
-            Subject horch(display, files.program, {files.sample});
-            const double map = horch.mapMs();
-            table.sampleStart.ours.push_back(map);
-            const double shownAt = horch.shownMs(files.sample);
-            table.sampleShown.ours.push_back(shownAt < 0 ? -1 : std::max(0.0, shownAt - map));
-            QThread::msleep(300);
+            startWithFile(display, files.program, files.sample, table.sampleStart,
+                          table.sampleShown);
         },
         [&] {
-            Subject horch(display, files.program, {files.longFile});
-            const double map = horch.mapMs();
-            table.longStart.ours.push_back(map);
-            const double shownAt = horch.shownMs(files.longFile);
-            table.longShown.ours.push_back(shownAt < 0 ? -1 : std::max(0.0, shownAt - map));
-            QThread::msleep(300);
+            startWithFile(display, files.program, files.longFile, table.longStart, table.longShown);
         },
     };
     if (reversed)

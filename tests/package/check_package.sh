@@ -147,7 +147,9 @@ depends_names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
 engine=$work/root/usr/lib/horchwerk/libhorch-engine.so
 ldd "$work/root/usr/bin/horch" "$engine" >"$work/ldd"
 for soname in $(objdump -p "$work/root/usr/bin/horch" "$engine" | awk '$1 == "NEEDED" {print $2}' | sort -u); do
-    lib=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3}' "$work/ldd")
+    # The dynamic loader, which the engine's library names too, is listed by its path alone.
+    lib=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3} $1 ~ "/" s "$" {print $1}' \
+        "$work/ldd" | head -n 1)
     [ -n "$lib" ] || fail "no $soname on this machine"
     # Merged /usr: dpkg knows a library by the path its package ships it at, /lib or /usr/lib.
     owner=$(dpkg -S "$(realpath "$lib")" 2>/dev/null || dpkg -S "$lib") || fail "no package owns $lib"

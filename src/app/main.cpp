@@ -114,6 +114,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The engine loads and the sound server is asked while Qt starts and the window is made.
+    Services services;
+    audio::DeferredPlayer* engine = services.deferEngine();
     // QApplication takes Qt's own options out of the arguments; the rest must be ours.
     QApplication app(argc, argv); // keeps the name and version the console was given
     const CommandLine::Request request = commandLine.parse(QApplication::arguments());
@@ -140,9 +143,6 @@ int main(int argc, char** argv) {
     }
 
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quellmark.Horchwerk"));
-    // The engine loads and the sound server is asked while the window is made.
-    Services services;
-    audio::DeferredPlayer* engine = services.deferEngine();
     Horchwerk program(std::move(services), file);
     TForm1& window = program.window();
     program.jumped = [&server] { server.jumped(); };

@@ -3,11 +3,11 @@
 #include "WindowFigures.h"
 
 #include "SinkListener.h"
+#include "XWindows.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -21,40 +21,6 @@ constexpr int kMenuBar = 22;
 constexpr int kPlayX = 162 + 15;
 constexpr int kPlayY = kMenuBar + 124 + 15;
 constexpr int kPauseX = 202 + 15;
-
-long windowPid(Display* display, Window window) {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pidAtom == None)
-        return -1;
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && count == 1)
-        pid = long(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
-}
-
-// Waits for a top-level window of `pid` to be mapped; returns it, or 0 after `timeoutMs`.
-Window waitForMap(Display* display, qint64 pid, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && windowPid(display, event.xmap.window) == pid)
-                return event.xmap.window;
-        }
-        QThread::usleep(200);
-    }
-    return 0;
-}
 
 void tapKey(Display* display, KeySym key) {
     const KeyCode code = XKeysymToKeycode(display, key);

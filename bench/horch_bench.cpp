@@ -1,5 +1,6 @@
 // Performance harness: makes its own hour-long speech-like files and prints one table of what a
 // typist feels (open time, jump latency, exactness after jumps and pauses, CPU, memory).
+#include "LeanFigures.h"
 #include "PedalFigures.h"
 #include "WindowFigures.h"
 #include "WorklistFigures.h"
@@ -673,6 +674,22 @@ int main(int argc, char** argv) {
             << w.idleSeconds << " s cost " << w.idleCpuMs << " ms CPU" << Qt::endl;
         return 0;
     }
+    // --lean [ROUNDS]: start-up, CPU, wake-ups and memory beside a bare window and mpv (7 rounds).
+    if (args.size() >= 2 && args[1] == "--lean") {
+        const QString dir =
+            qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench");
+        QDir().mkpath(dir);
+        const fixtures::Fixture mp3{"mp3Mono16k", "-ar 16000 -c:a libmp3lame -b:a 32k", ".mp3",
+                                    16000, true};
+        const QString longFile = fixtures::make(dir, mp3, 2 * 3600, -1);
+        const QString bin = QCoreApplication::applicationDirPath();
+        // HORCH_BENCH_PROGRAM: another build of the program, e.g. an earlier one to compare with.
+        printLeanFigures({qEnvironmentVariable("HORCH_BENCH_PROGRAM", bin + "/horch"),
+                          bin + "/horch-bare-window", bin + "/../assets/beispiel-diktat.mp3",
+                          longFile},
+                         args.size() > 2 ? args[2].toInt() : 7);
+        return 0;
+    }
     if (args.size() == 3 && args[1] == "--window") {
         const WindowFigures w =
             measureWindowFigures(QCoreApplication::applicationDirPath() + "/horch", args[2]);
@@ -696,8 +713,7 @@ int main(int argc, char** argv) {
     const int minutes = minutesRead ? 60 : args[1 + formatsOnly].toInt(&minutesRead);
     if (!minutesRead || minutes < 1 || args.size() > 2 + formatsOnly) {
         out << "usage: horch-bench [--formats] [MINUTES] | --jumps [MINUTES] | --worklist [COUNT] "
-               "| --pedal FILE |"
-               " --tempo FILE | --clarity FILE | --window FILE"
+               "| --pedal FILE | --tempo FILE | --clarity FILE | --window FILE | --lean [ROUNDS]"
             << Qt::endl;
         return 2;
     }

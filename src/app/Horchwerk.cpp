@@ -236,7 +236,7 @@ void Horchwerk::connectCommands() {
 // A pause by the user (pedal released in the tick, stop button or key, the player's own stop)
 // may step back a little before the next play.
 QString Horchwerk::outputNotice() const {
-    return services_.outputProblem == audio::OutputProblem::NoSoundServer
+    return services_.soundOutputProblem() == audio::OutputProblem::NoSoundServer
                ? texte_.txt_Meldung_kein_Soundserver
                : QString();
 }

@@ -3,7 +3,7 @@
 #include "app/Services.h"
 
 #include "engine/AudioOutput.h"
-#include "engine/AudioPlayer.h"
+#include "engine/DeferredPlayer.h"
 #include "platform/DesktopShell.h"
 #include "platform/DesktopVolumeProgram.h"
 #include "platform/SoundThemeBell.h"
@@ -16,11 +16,7 @@
 #include <QGuiApplication>
 
 void Services::completeWithDefaults(QWidget* dialogParent) {
-    if (!player) {
-        audio::OutputChoice output = audio::chooseOutput();
-        outputProblem = output.problem;
-        player = std::make_unique<audio::AudioPlayer>(std::move(output));
-    }
+    deferEngine();
     if (!dialogs)
         dialogs = std::make_unique<QtDialogs>(dialogParent);
     if (!shell)
@@ -45,6 +41,20 @@ void Services::completeWithDefaults(QWidget* dialogParent) {
         bell = std::make_unique<SilentBell>();
     if (!bell)
         bell = std::make_unique<SoundThemeBell>();
+}
+
+audio::DeferredPlayer* Services::deferEngine() {
+    if (!player) {
+        auto deferred =
+            std::make_unique<audio::DeferredPlayer>(audio::OutputWish::fromEnvironment());
+        deferredPlayer = deferred.get();
+        player = std::move(deferred);
+    }
+    return deferredPlayer;
+}
+
+audio::OutputProblem Services::soundOutputProblem() const {
+    return deferredPlayer ? deferredPlayer->outputProblem() : outputProblem;
 }
 
 bool Services::waylandSession() {

@@ -18,6 +18,9 @@
 #include <memory>
 
 class QWidget;
+namespace audio {
+class DeferredPlayer;
+}
 
 struct Services {
     std::unique_ptr<audio::Player> player; // default: our engine on the chosen output
@@ -33,8 +36,16 @@ struct Services {
     std::unique_ptr<VolumeProgram> volumeProgram; // default: the desktop's volume control
     std::unique_ptr<Bell> bell; // default: the sound theme's bell, silent with HORCH_AUDIO=null
     HidrawRoots hidrawRoots;    // default: /sys and /dev
-    // What the default player's output choice has to tell the user.
+    // What a player put in here has to tell of its output's choice.
     audio::OutputProblem outputProblem = audio::OutputProblem::None;
+    // The default player, which loads the engine on a thread of its own from the moment it is
+    // made; null when the player was put in.
+    audio::DeferredPlayer* deferredPlayer = nullptr;
+
+    // Makes the default player now unless one was put in: the engine loads while the rest starts.
+    audio::DeferredPlayer* deferEngine();
+    // What the output's choice has to tell the user; waits for the default player's choice.
+    audio::OutputProblem soundOutputProblem() const;
 
     // Fills every service that is not set with its default; dialogs open over `dialogParent`.
     void completeWithDefaults(QWidget* dialogParent);

@@ -4,6 +4,7 @@
 #include "app/Horchwerk.h"
 #include "app/InstanceLock.h"
 #include "app/TerminationSignals.h"
+#include "engine/DeferredPlayer.h"
 #include "i18n/Texte.h"
 #include "remote/HandOver.h"
 #include "remote/RemoteServer.h"
@@ -12,8 +13,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -88,31 +89,44 @@ int actionsOnly(const CommandLine& commandLine, const QString& program, const QS
 
 int main(int argc, char** argv) {
     const QString token = activationToken();
+    const QString lockName = InstanceLock::nameForProgram(QString::fromLocal8Bit(argv[0]));
+    const remote::BusNames names = remote::BusNames::forProgram(lockName);
     CommandLine commandLine;
+    InstanceLock lock;
+    std::optional<InstanceLock::Result> locked;
     {
         // --help and --version are answered on a console without a display.
         QCoreApplication console(argc, argv);
         describeProgram();
-        const CommandLine::Request request = commandLine.early(QCoreApplication::arguments());
+        const QStringList arguments = QCoreApplication::arguments();
+        const CommandLine::Request request = commandLine.early(arguments);
         if (request != CommandLine::Request::Open)
             return answer(commandLine, request);
-        if (commandLine.onlyForTheRunningProgram(QCoreApplication::arguments()))
+        if (commandLine.onlyForTheRunningProgram(arguments))
             return actionsOnly(commandLine, QString::fromLocal8Bit(argv[0]), token);
+        // A second start under the same program name (a double-click on a dictation while the
+        // program runs) hands its file and actions to the first, here without a display. Qt's own
+        // options fail this parse: such a start takes the lock after the display's parse below.
+        if (commandLine.parse(arguments) == CommandLine::Request::Open) {
+            locked = lock.acquire(lockName);
+            if (*locked == InstanceLock::Result::HeldByAnother)
+                return handOver(names, lockName, handOverRequest(commandLine, token));
+        }
     }
 
+    // The engine loads and the sound server is asked while Qt starts and the window is made.
+    Services services;
+    audio::DeferredPlayer* engine = services.deferEngine();
     // QApplication takes Qt's own options out of the arguments; the rest must be ours.
-    QApplication app(argc, argv);
-    describeProgram();
+    QApplication app(argc, argv); // keeps the name and version the console was given
     const CommandLine::Request request = commandLine.parse(QApplication::arguments());
     if (request != CommandLine::Request::Open)
         return answer(commandLine, request);
     const QString file = commandLine.file();
     const QStringList actions = commandLine.actions();
-    const QString lockName = InstanceLock::nameForProgram(QString::fromLocal8Bit(argv[0]));
-    const remote::BusNames names = remote::BusNames::forProgram(lockName);
-    InstanceLock lock;
-    // A second start under the same program name hands its file and actions to the first.
-    if (lock.acquire(lockName) == InstanceLock::Result::HeldByAnother)
+    if (!locked)
+        locked = lock.acquire(lockName);
+    if (*locked == InstanceLock::Result::HeldByAnother)
         return handOver(names, lockName, handOverRequest(commandLine, token));
     if (!actions.isEmpty() || !commandLine.clarity().isEmpty())
         return noneRuns(commandLine);
@@ -129,15 +143,15 @@ int main(int argc, char** argv) {
     }
 
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quellmark.Horchwerk"));
-    Horchwerk program(Services{}, file);
+    Horchwerk program(std::move(services), file);
     TForm1& window = program.window();
     program.jumped = [&server] { server.jumped(); };
     server.publish(program.remoteCommands());
     closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
     window.show();
-    if (const QString notice = program.outputNotice(); !notice.isEmpty())
-        QTimer::singleShot(0, &window, [&window, notice] {
+    engine->whenReady([&program, &window] {
+        if (const QString notice = program.outputNotice(); !notice.isEmpty())
             QMessageBox::warning(&window, QtDialogs::kTitle, notice);
-        });
+    });
     return app.exec();
 }

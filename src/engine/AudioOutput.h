@@ -2,6 +2,7 @@
 // thread and tells how many of them have been heard.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -31,6 +32,8 @@ public:
     virtual qint64 halt() = 0;
     // Frames the listener has heard since start(): what was written minus what is still queued.
     virtual qint64 heardFrames() const = 0;
+    // How long a frame written now may wait before it is heard, at most.
+    virtual int latencyMs() const { return 0; }
     // True once the supply is exhausted and everything written has been heard.
     virtual bool drained() const = 0;
     // True once the sound server has gone away; the output then sounds nothing, heardFrames()
@@ -54,8 +57,18 @@ struct OutputChoice {
     std::function<std::unique_ptr<AudioOutput>()> reconnect;
 };
 
+// The output the environment asks for, taken when the program starts: the choice may be made
+// later on another thread.
+struct OutputWish {
+    QByteArray kind;   // HORCH_AUDIO
+    QByteArray server; // PULSE_SERVER; empty: the sound server's own default
+    static OutputWish fromEnvironment() {
+        return {qgetenv("HORCH_AUDIO"), qgetenv("PULSE_SERVER")};
+    }
+};
+
 // HORCH_AUDIO=pulse|null chooses; unset means PulseAudio, and the null output with the problem
 // NoSoundServer when no sound server answers. Without HORCH_AUDIO=null the choice can reconnect.
-OutputChoice chooseOutput();
+OutputChoice chooseOutput(const OutputWish& wish = OutputWish::fromEnvironment());
 
 } // namespace audio

@@ -16,7 +16,10 @@
 namespace audio {
 namespace {
 
-constexpr int kQueueMs = 500;
+// At least what the output asks for at a time, so one request is met in one go.
+constexpr int kQueueMs = 1000;
+// A change made while playing is heard within this.
+constexpr int kChangeHeardMs = 100;
 
 } // namespace
 
@@ -155,16 +158,36 @@ void AudioPlayer::refillFrom(qint64 frame) {
     decoder_->seek(clarity_.restart(frame));
 }
 
+void AudioPlayer::changeWhilePlaying(const std::function<void()>& change) {
+    const bool refill = playing_ && output_->latencyMs() > kChangeHeardMs;
+    if (refill)
+        Stop();
+    change();
+    if (refill)
+        Play();
+}
+
+void AudioPlayer::setVolume(OutputVolume volume) {
+    const OutputVolume before = volume_.volume();
+    if (volume.left == before.left && volume.right == before.right)
+        return;
+    changeWhilePlaying([&] { volume_.setVolume(volume); });
+}
+
 bool AudioPlayer::setClarity(ClaritySettings settings, QString* why) {
     // The filters' library is loaded at the first switch-on, never at the start.
     const bool usable = !settings.anyOn() || FilterLibrary::load(why);
     if (!usable)
         settings = {};
     const ClaritySettings before = clarity_.settings();
-    clarity_.setSettings(settings);
-    // While paused, the next play is filtered from its first frame, primed as after a jump.
-    if (decoder_ && !playing_ && settings != before)
-        restartAt(positionFrames());
+    if (settings == before)
+        return usable;
+    changeWhilePlaying([&] {
+        clarity_.setSettings(settings);
+        // While paused, the next play is filtered from its first frame, primed as after a jump.
+        if (decoder_ && !playing_)
+            restartAt(positionFrames());
+    });
     return usable;
 }
 
@@ -194,12 +217,15 @@ void AudioPlayer::setPositionFrames(qint64 frame) {
 }
 
 void AudioPlayer::setTempo(int percent) {
-    const int before = tempo_.tempo();
-    tempo_.setTempo(percent);
-    // While paused, the next play starts at the new tempo at once rather than after the frames
-    // the stretcher still holds.
-    if (decoder_ && !playing_ && tempo_.tempo() != before)
-        restartAt(positionFrames());
+    if (std::clamp(percent, kMinTempo, kMaxTempo) == tempo_.tempo())
+        return;
+    changeWhilePlaying([&] {
+        tempo_.setTempo(percent);
+        // While paused, the next play starts at the new tempo at once rather than after the
+        // frames the stretcher still holds.
+        if (decoder_ && !playing_)
+            restartAt(positionFrames());
+    });
 }
 
 qint64 AudioPlayer::toMs(qint64 frames) const {

@@ -35,7 +35,7 @@ public:
     qint64 usableEndMs() const override;
     bool isOpen() const override { return decoder_ != nullptr; }
     OutputVolume volume() const override { return volume_.volume(); }
-    void setVolume(OutputVolume volume) override { volume_.setVolume(volume); }
+    void setVolume(OutputVolume volume) override;
     int tempo() const override { return tempo_.tempo(); }
     void setTempo(int percent) override;
     ClaritySettings clarity() const override { return clarity_.settings(); }
@@ -67,6 +67,9 @@ private:
     void restartAt(qint64 frame);
     // The decoder refills so that the frames after the clarity stage go on from `frame`.
     void refillFrom(qint64 frame);
+    // Makes `change` while playing and has it heard within kChangeHeardMs: an output that holds
+    // more is emptied and refilled from the heard position, as a pause and a play would.
+    void changeWhilePlaying(const std::function<void()>& change);
     // Hands the output's loss to this thread, where outputWentAway() takes it.
     void listenForLoss();
     void outputWentAway(quint64 generation);

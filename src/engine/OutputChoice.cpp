@@ -8,12 +8,14 @@
 
 namespace audio {
 
-OutputChoice chooseOutput() {
-    const QByteArray wanted = qgetenv("HORCH_AUDIO").trimmed().toLower();
-    if (wanted == "null")
+OutputChoice chooseOutput(const OutputWish& wish) {
+    if (wish.kind.trimmed().toLower() == "null")
         return {std::make_unique<NullOutput>(), OutputProblem::None, {}};
-    auto reconnect = []() -> std::unique_ptr<AudioOutput> { return PulseOutput::connect(); };
-    if (auto pulse = PulseOutput::connect())
+    const QByteArray server = wish.server;
+    auto reconnect = [server]() -> std::unique_ptr<AudioOutput> {
+        return PulseOutput::connect(server);
+    };
+    if (auto pulse = PulseOutput::connect(server))
         return {std::move(pulse), OutputProblem::None, reconnect};
     return {std::make_unique<NullOutput>(), OutputProblem::NoSoundServer, reconnect};
 }

@@ -1,4 +1,10 @@
 // A threaded PulseAudio main loop pulls frames in its write callback; cork and flush pause at once.
+// The stream holds about a second and asks for a quarter of it at a time, so this process wakes
+// four times a second while playing. With the latency adjusted, the server splits the second
+// between its device buffer and ours less twice the request: (1000 - 2 * 250) / 2 ms each, so its
+// device thread wakes rarely too (a request of half the second would leave it none and make it
+// spin). A play press writes a short first piece and uncorks at once; the rest follows from the
+// retry.
 #include "PulseOutput.h"
 
 #include <algorithm>
@@ -8,8 +14,10 @@
 namespace audio {
 namespace {
 
-constexpr int kTargetLatencyMs = 150;
-constexpr int kRequestMs = 50;
+constexpr int kTargetLatencyMs = 1000;
+constexpr int kRequestMs = 250;
+// What a play press writes before uncorking, and what the server waits for before it plays.
+constexpr int kFirstPieceMs = 40;
 constexpr int kRetryUs = 4000;
 constexpr int kFrameBytes = 2 * sizeof(float);
 
@@ -26,7 +34,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<PulseOutput> PulseOutput::connect() {
+std::unique_ptr<PulseOutput> PulseOutput::connect(const QByteArray& server) {
     std::unique_ptr<PulseOutput> out(new PulseOutput);
     out->loop_ = pa_threaded_mainloop_new();
     if (!out->loop_)
@@ -35,7 +43,8 @@ std::unique_ptr<PulseOutput> PulseOutput::connect() {
     if (!out->context_)
         return nullptr;
     pa_context_set_state_callback(out->context_, &PulseOutput::onState, out.get());
-    if (pa_context_connect(out->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (pa_context_connect(out->context_, server.isEmpty() ? nullptr : server.constData(),
+                           PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return nullptr;
     if (pa_threaded_mainloop_start(out->loop_) < 0)
         return nullptr;
@@ -149,7 +158,7 @@ bool PulseOutput::configure(int sampleRate) {
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &spec));
-    attr.prebuf = uint32_t(-1);
+    attr.prebuf = uint32_t(pa_usec_to_bytes(kFirstPieceMs * PA_USEC_PER_MSEC, &spec));
     attr.minreq = uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &spec));
     attr.fragsize = uint32_t(-1);
     const auto flags =
@@ -181,10 +190,14 @@ void PulseOutput::start(FrameSupply& supply) {
     lastHeard_ = 0;
     drained_ = false;
     running_ = true;
-    fill();
+    fill(qint64(rate_) * kFirstPieceMs / 1000);
     pa_operation* op = pa_stream_cork(stream_, 0, nullptr, nullptr);
     if (op)
         pa_operation_unref(op);
+}
+
+int PulseOutput::latencyMs() const {
+    return kTargetLatencyMs;
 }
 
 qint64 PulseOutput::halt() {
@@ -272,29 +285,38 @@ void PulseOutput::retryLater() {
     retry_ = api->time_new(api, &when, &PulseOutput::onRetry, this);
 }
 
-void PulseOutput::fill() {
+void PulseOutput::fill(qint64 maxFrames) {
     if (!running_ || !stream_ || !supply_)
         return;
     const size_t writable = pa_stream_writable_size(stream_);
     if (writable == size_t(-1))
         return;
-    const qint64 want = qint64(writable / kFrameBytes);
+    const qint64 want = std::min(qint64(writable / kFrameBytes), maxFrames);
     if (want == 0)
         return; // the server asks again when there is room
-    {
+    // The server's memory blocks may be smaller than what it asks for.
+    qint64 left = want;
+    while (left > 0) {
         void* data = nullptr;
-        size_t bytes = size_t(want) * kFrameBytes;
+        size_t bytes = size_t(left) * kFrameBytes;
         if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data)
             return;
-        const qint64 got = supply_->pull(static_cast<float*>(data), qint64(bytes / kFrameBytes));
+        const qint64 room = qint64(bytes / kFrameBytes);
+        const qint64 got = supply_->pull(static_cast<float*>(data), room);
         if (got > 0) {
             pa_stream_write(stream_, data, size_t(got) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
             written_ += got;
+            left -= got;
         } else {
             pa_stream_cancel_write(stream_);
         }
-        if (got == want)
-            return;
+        if (got < room)
+            break;
+    }
+    if (left == 0) {
+        if (want < qint64(writable / kFrameBytes))
+            retryLater(); // a first piece: the rest follows at once
+        return;
     }
     if (supply_->exhausted()) {
         if (!drain_ && !drained_)

@@ -3,7 +3,9 @@
 
 #include "AudioOutput.h"
 
+#include <QByteArray>
 #include <atomic>
+#include <limits>
 #include <optional>
 
 struct pa_threaded_mainloop;
@@ -19,8 +21,8 @@ namespace audio {
 class PulseOutput : public AudioOutput {
 public:
     ~PulseOutput() override;
-    // Connects to the sound server; nullptr when none answers.
-    static std::unique_ptr<PulseOutput> connect();
+    // Connects to `server` (empty: the default one); nullptr when none answers.
+    static std::unique_ptr<PulseOutput> connect(const QByteArray& server = {});
 
     bool configure(int sampleRate) override;
     void start(FrameSupply& supply) override;
@@ -28,12 +30,13 @@ public:
     qint64 heardFrames() const override;
     bool drained() const override { return drained_.load(); }
     bool lost() const override { return lost_.load(); }
+    int latencyMs() const override;
     void setLossNotice(std::function<void()> notice) override;
 
 private:
     PulseOutput() = default;
-    // Called with the main loop locked.
-    void fill();
+    // Called with the main loop locked; writes at most `maxFrames`.
+    void fill(qint64 maxFrames = std::numeric_limits<qint64>::max());
     void retryLater();
     void waitFor(pa_operation* operation);
     qint64 unreadFrames() const;

@@ -2,9 +2,7 @@
 // than a first block; both are cached while a file's size and time stay.
 #include "worklist/ListingBuilder.h"
 
-#include "engine/MediaSource.h"
-#include "engine/MediaTags.h"
-#include "engine/Player.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 
@@ -33,13 +31,16 @@ ListingBuilder::Facts ListingBuilder::factsOf(const QString& path, const FileSee
     }
     facts.size = file.size;
     facts.modified = file.modified;
+    const audio::EngineFunctions* engine = audio::engineFunctions();
     try {
-        const auto source = audio::openMediaSource(path);
+        if (!engine)
+            throw audio::PlayerError("no engine");
+        const auto source = engine->openMediaSource(path);
         facts.lengthMs = source->lengthFrames() * 1000 / std::max(1, source->sampleRate());
     } catch (const std::exception&) {
         facts.lengthMs = -1; // listed all the same: a typist sees it and the open says why
     }
-    const audio::MediaTags tags = audio::readMediaTags(path);
+    const audio::MediaTags tags = engine ? engine->readMediaTags(path) : audio::MediaTags{};
     facts.author = tags.author;
     facts.title = tags.title;
     facts.priority = tagPriority(tags.priority);

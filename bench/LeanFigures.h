@@ -1,0 +1,15 @@
+// Start-up, CPU, wake-ups and memory of the program beside references measured in the same run:
+// a bare Qt Widgets window with one label, and mpv playing the same file.
+#pragma once
+
+#include <QString>
+
+struct LeanFiles {
+    QString program;    // the program under test
+    QString bareWindow; // the bench's bare window
+    QString sample;     // a short dictation
+    QString longFile;   // a 2-hour MP3
+};
+
+// Runs `rounds` rounds, the references and the program alternating, and prints one table.
+void printLeanFigures(const LeanFiles& files, int rounds);

@@ -200,7 +200,7 @@ void Horchwerk::connectCommands() {
     hotkeys_.Taste_Rueck = [this] { transport_.rewind(); };
     hotkeys_.Taste_Play = [this] { transport_.play(); };
     hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.pause(); }); };
-    hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
+    hotkeys_.Taste_Index = [this] { reference_.typeReference(); };
     reference_.setStyle([this] {
         return PositionReference::Style{reference::formatFromNumber(z_.Verweisformat),
                                         markers_.versatz()};

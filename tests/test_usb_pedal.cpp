@@ -109,7 +109,6 @@ struct Rig : FormRig {
         texte.Texte_laden(QStringLiteral("Deutsch"));
         form.Label3->hide();
         form.Label4->hide();
-        transport.portabfrage = [this] { inputs.portabfrage(); };
         usb.vorwaerts = [this] {
             ++forwardPresses;
             transport.forward();
@@ -134,12 +133,13 @@ struct Rig : FormRig {
     }
     // A change told by either unit runs the pedal step at once, as the main window wires it.
     void actOnChanges() {
-        inputs.changed = [this] { transport.pedalMoved(); };
+        inputs.changed = [this](HeldPedals held) { transport.pedalsChanged(held); };
     }
     // The player's calls of the next tick.
     QStringList tick() {
         player.take();
-        transport.Timer1Timer();
+        transport.Timer1Timer(zustand.dateibereit && zustand.pedalgefunden ? inputs.read()
+                                                                           : std::nullopt);
         return player.take();
     }
     bool playLamp() const { return !form.Label4->isHidden(); }

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -25,14 +27,10 @@ struct Rig : CoreRig {
     RecentFiles recent{zustand, shown};
     FileAdmission admission{zustand, shown,    player, dialogs,
                             shell,   rigTexte, recent, [this] { display.anzeige_auf_0(); }};
-    RecentFileCommands commands{zustand,
-                                shown,
-                                dialogs,
-                                shell,
-                                rigTexte,
-                                admission,
-                                [this] { display.anzeige_auf_0(); },
-                                [this] { markers.zurMarkierungspringen1Click(); }};
+    std::function<void()> closeFile = [this] { display.anzeige_auf_0(); };
+    std::function<void()> jumpToMarker = [this] { markers.zurMarkierungspringen1Click(); };
+    RecentFileCommands commands{zustand,  shown,     dialogs,   shell,
+                                rigTexte, admission, closeFile, jumpToMarker};
 
     // A file of a few bytes under the temporary folder.
     QString file(const QString& name) {
@@ -52,7 +50,18 @@ struct Rig : CoreRig {
 
 const QStringList none;
 
+// An opening: the run state before it, and where the player and the displays stand after it.
+struct Opening {
+    bool markeladen = true;
+    int storedMarker = -1; // -1: the file is new to the list
+    bool spielt = false;
+    int at = 0; // the player's position and the bar's value, in ms
+    QString second;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Opening)
 
 class CoreFilesTest : public QObject {
     Q_OBJECT
@@ -61,47 +70,33 @@ private slots:
     // An opening puts the player at the file's marker, held to the recording, or at the start;
     // the displays show the same. A playback that ran before is not taken up by the new file.
     void openingPutsThePlayerAtTheMarker_data() {
-        QTest::addColumn<bool>("markeladen");
-        QTest::addColumn<int>("storedMarker"); // -1: the file is new to the list
-        QTest::addColumn<bool>("spielt");
-        QTest::addColumn<int>("position");
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<int>("bar");
-
-        QTest::newRow("marker applied") << true << 75 << false << 75000 << "75" << 75000;
-        QTest::newRow("marker applied while playing")
-            << true << 75 << true << 75000 << "75" << 75000;
-        QTest::newRow("marker not applied") << false << 75 << false << 0 << "000" << 0;
-        QTest::newRow("new file") << true << -1 << false << 0 << "0" << 0;
-        QTest::newRow("marker beyond the end") << true << 120 << false << 100000 << "100" << 100000;
+        QTest::addColumn<Opening>("opening");
+        QTest::newRow("marker applied") << Opening{true, 75, false, 75000, "75"};
+        QTest::newRow("marker applied while playing") << Opening{true, 75, true, 75000, "75"};
+        QTest::newRow("marker not applied") << Opening{false, 75, false, 0, "000"};
+        QTest::newRow("new file") << Opening{true, -1, false, 0, "0"};
+        QTest::newRow("marker beyond the end") << Opening{true, 120, false, 100000, "100"};
     }
     void openingPutsThePlayerAtTheMarker() {
-        QFETCH(bool, markeladen);
-        QFETCH(int, storedMarker);
-        QFETCH(bool, spielt);
-        QFETCH(int, position);
-        QFETCH(QString, second);
-        QFETCH(int, bar);
+        QFETCH(Opening, opening);
         Rig rig;
-        const QString path = rig.file(QStringLiteral("Diktat.mp3"));
-        if (storedMarker >= 0) {
-            rig.zustand.letzteDateien[0] = path;
-            rig.zustand.letzteMarken[0] = storedMarker;
-        }
-        rig.zustand.markeladen = markeladen;
-        rig.zustand.spielt = spielt;
         rig.player.lengthOnOpen = 100000;
+        const QString path = rig.file(QStringLiteral("Diktat.mp3"));
+        rig.zustand.letzteDateien[0] = opening.storedMarker < 0 ? QString() : path;
+        rig.zustand.letzteMarken[0] = std::max(opening.storedMarker, 0);
+        rig.zustand.markeladen = opening.markeladen;
+        rig.zustand.spielt = opening.spielt;
 
         QVERIFY(rig.admission.Datei_pruefen(path));
 
         QVERIFY(rig.zustand.dateibereit);
         QCOMPARE(rig.shown.path(), path);
         QCOMPARE(rig.shown.length(), "100");
-        QCOMPARE(rig.shown.marker(), std::max(storedMarker, 0));
-        QCOMPARE(rig.shown.second(), second);
+        QCOMPARE(rig.shown.marker(), std::max(opening.storedMarker, 0));
+        QCOMPARE(rig.shown.second(), opening.second);
         QCOMPARE(rig.shown.bar.maximum(), 100000);
-        QCOMPARE(rig.shown.bar.value(), bar);
-        QCOMPARE(rig.player.calls.last(), QStringLiteral("Position=%1").arg(position));
+        QCOMPARE(rig.shown.bar.value(), opening.at);
+        QCOMPARE(rig.player.calls.last(), QStringLiteral("Position=%1").arg(opening.at));
         QVERIFY(!rig.player.playing);
         QCOMPARE(rig.zustand.letzteDateien[0], path);
         QVERIFY(rig.dialogs.shown.isEmpty());

@@ -25,7 +25,17 @@ const QStringList none;
 using Pedals = QPair<bool, bool>; // rewind, play held
 using Steps = QList<QPair<Pedals, QStringList>>;
 
+// A seek: where to and whether playback ran, and the player's calls and where it then stands.
+struct Seek {
+    qint64 to = 0;
+    bool spielt = false;
+    QStringList calls;
+    int at = 0; // the player's position and the bar's value, in ms
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Seek)
 
 class CoreTransportTest : public QObject {
     Q_OBJECT
@@ -35,42 +45,28 @@ private slots:
     // playback goes on when it ran, and the bar and the seconds show where the player stands. A
     // seek to where the bar already stands is a seek like any other.
     void seekTo_data() {
-        QTest::addColumn<qint64>("to");
-        QTest::addColumn<bool>("spielt");
-        QTest::addColumn<QStringList>("calls");
-        QTest::addColumn<int>("bar");
-        QTest::addColumn<QString>("second");
-
-        QTest::newRow("paused") << qint64(42500) << false << QStringList{"Position=42500"} << 42500
-                                << "42";
-        QTest::newRow("playing") << qint64(42500) << true
-                                 << QStringList{"Stop", "Position=42500", "Play"} << 42500 << "42";
-        QTest::newRow("to where the bar stands")
-            << qint64(10000) << false << QStringList{"Position=10000"} << 10000 << "10";
-        QTest::newRow("before the start")
-            << qint64(-5000) << false << QStringList{"Position=0"} << 0 << "0";
+        QTest::addColumn<Seek>("seek");
+        QTest::newRow("paused") << Seek{42500, false, {"Position=42500"}, 42500};
+        QTest::newRow("playing") << Seek{42500, true, {"Stop", "Position=42500", "Play"}, 42500};
+        QTest::newRow("to where the bar stands") << Seek{10000, false, {"Position=10000"}, 10000};
+        QTest::newRow("before the start") << Seek{-5000, false, {"Position=0"}, 0};
         QTest::newRow("beyond the end")
-            << qint64(90000) << true << QStringList{"Stop", "Position=60000", "Play"} << 60000
-            << "60";
+            << Seek{90000, true, {"Stop", "Position=60000", "Play"}, 60000};
     }
     void seekTo() {
-        QFETCH(qint64, to);
-        QFETCH(bool, spielt);
-        QFETCH(QStringList, calls);
-        QFETCH(int, bar);
-        QFETCH(QString, second);
+        QFETCH(Seek, seek);
         Rig rig;
         rig.player.position = 3000; // the player moved on since the bar last followed it
         rig.shown.bar.setValue(10000);
-        rig.zustand.spielt = spielt;
+        rig.zustand.spielt = seek.spielt;
 
-        rig.transport.seekTo(to);
+        rig.transport.seekTo(seek.to);
 
-        QCOMPARE(rig.player.take(), calls);
-        QCOMPARE(rig.shown.bar.value(), bar);
-        QCOMPARE(rig.shown.second(), second);
+        QCOMPARE(rig.player.take(), seek.calls);
+        QCOMPARE(rig.shown.bar.value(), seek.at);
+        QCOMPARE(rig.shown.second(), QString::number(seek.at / 1000));
         QCOMPARE(rig.shown.playerDiagnostic(), "3000"); // written before the seek
-        QCOMPARE(rig.zustand.spielt, spielt);
+        QCOMPARE(rig.zustand.spielt, seek.spielt);
         QCOMPARE(rig.jumps, 1);
     }
 

@@ -182,6 +182,48 @@ private slots:
         core.run->close();
     }
 
+    // While nothing moves the tick sleeps; a file opened, a play press or a pedal change wakes
+    // it, and it stays awake while playing or while a pedal is held. A held tick stays held.
+    void theTickSleepsWhileNothingMoves() {
+        Core core;
+        core.run->start(QString());
+        Tick& tick = core.run->tick();
+        emit tick.ticked();
+        QVERIFY(tick.asleep());
+        QVERIFY(tick.running());
+
+        const QString file = core.folder.filePath(QStringLiteral("diktat.wav"));
+        writeSilentWav(file, 90);
+        QVERIFY(core.admission.Datei_pruefen(file));
+        QVERIFY(!tick.asleep());
+        core.z.kompatibel = false; // the decisions only, without sound
+        emit tick.ticked();
+        QVERIFY(tick.asleep());
+
+        core.transport.play();
+        QVERIFY(!tick.asleep());
+        emit tick.ticked();
+        QVERIFY(!tick.asleep());
+        core.transport.pause();
+        emit tick.ticked();
+        QVERIFY(tick.asleep());
+
+        core.pedalInputs.changed(HeldPedals{false, true});
+        QVERIFY(!tick.asleep());
+        QVERIFY(core.z.spielt);
+        emit tick.ticked();
+        QVERIFY(!tick.asleep());
+        core.pedalInputs.changed(HeldPedals{});
+        emit tick.ticked();
+        QVERIFY(tick.asleep());
+
+        tick.hold();
+        core.transport.play();
+        QVERIFY(!tick.running());
+        QVERIFY(!tick.asleep());
+        core.run->close();
+    }
+
     // A hold keeps the tick still for its lifetime and leaves it as it found it.
     void aHoldLeavesTheTickAsItWas() {
         Tick tick;

@@ -85,6 +85,7 @@ void Transport::audiosteuerung() {
 }
 
 void Transport::play() {
+    tellCommanded();
     if (!zustand_.dateibereit)
         return;
     zustand_.playtaste = true;
@@ -95,6 +96,7 @@ void Transport::play() {
 }
 
 void Transport::pause() {
+    tellCommanded();
     if (!zustand_.dateibereit)
         return;
     zustand_.playtaste = false;
@@ -130,6 +132,7 @@ void Transport::playOrOpen() {
 // The bar shows the target before the seek, so the variable display tells where from and
 // where to; out of compatible mode nothing seeks and the seconds display shows "0".
 void Transport::seekTo(qint64 ms) {
+    tellCommanded();
     if (!zustand_.dateibereit)
         return;
     const qint64 target = std::clamp<qint64>(ms, 0, std::max<qint64>(player_.Length(), 0));
@@ -149,6 +152,7 @@ void Transport::seekTo(qint64 ms) {
 }
 
 void Transport::MediaPlayer1Click(bool playButton) {
+    tellCommanded();
     zustand_.play = playButton;
     display_.TrackBar_aktualisieren();
     audiosteuerung();
@@ -190,6 +194,7 @@ void Transport::pausePlayback() {
 
 // The target is handed on unclamped; the player decides what a position outside the media means.
 void Transport::jump(qint64 offsetMs) {
+    tellCommanded();
     if (!zustand_.dateibereit)
         return;
     const bool spielte = zustand_.spielt;
@@ -237,4 +242,9 @@ void Transport::passFromTick() {
     audiosteuerung();
     display_.anzeigeaktualisieren();
     zustand_.takt = 0;
+}
+
+void Transport::tellCommanded() {
+    if (commanded)
+        commanded();
 }

@@ -28,6 +28,9 @@ public:
 
     // The open-file dialog, which the play button offers while no file is ready.
     std::function<void()> Datei_laden;
+    // Told as a command reaches the transport (play, pause, a jump, a seek, the player's buttons),
+    // so that a sleeping tick wakes.
+    std::function<void()> commanded;
 
     // The tick of Timer1 with the pedals read at it (none while no unit was read): pedal changes
     // and every 51st tick run a control pass.
@@ -62,6 +65,7 @@ private:
     // The status line as the tick shows it (compatible mode only).
     void showStatus();
     void passFromTick();
+    void tellCommanded();
 
     Zustand& zustand_;
     MainDisplay& shown_;

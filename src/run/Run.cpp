@@ -28,6 +28,9 @@
 
 Run::Run(Parts parts) : p_(parts) {
     connect(&tick_, &Tick::ticked, this, [this] { onTick(); });
+    p_.transport.commanded = [this] { tick_.wake(); };
+    connect(&p_.shown, &MainDisplay::changed, &tick_, &Tick::wake);
+    connect(&p_.shown.bar, &PositionBar::valueChanged, &tick_, &Tick::wake);
     p_.pedalInputs.changed = [this](HeldPedals held) { pedalsChanged(held); };
     p_.usbPedals.vorwaerts = [this] { p_.transport.forward(); };
 }
@@ -40,13 +43,25 @@ void Run::onTick() {
         readPedals ? p_.pedalInputs.read() : std::optional<HeldPedals>();
     p_.pauseStepBack.watch([this, &held] { p_.transport.Timer1Timer(held); });
     p_.admission.nutzbaresEndePruefen();
+    if (!moving())
+        tick_.sleep();
+}
+
+// The chip of a serial socket tells the rewind pedal only as it is let go, so the press is seen
+// by the tick's read alone; an adapter that is polled tells it itself.
+bool Run::moving() const {
+    const Zustand& z = p_.zustand;
+    return z.spielt || z.playtaste || z.rewind || z.play || z.schalterstand ||
+           p_.pedal.watching() == SerialLineWatcher::Way::Waiting;
 }
 
 // Stands in for the tick's pedal step, so nothing acts while the tick is held (the pedal search,
 // the close steps).
 void Run::pedalsChanged(const HeldPedals& held) {
-    if (tick_.running())
-        p_.pauseStepBack.watch([this, &held] { p_.transport.pedalsChanged(held); });
+    if (!tick_.running())
+        return;
+    tick_.wake();
+    p_.pauseStepBack.watch([this, &held] { p_.transport.pedalsChanged(held); });
 }
 
 // The tick runs from the first step; the event loop that moves it comes once the start is done.

@@ -71,7 +71,9 @@ public:
         Hotkeys& hotkeys;
     };
 
-    // Takes the pedals' reports over: a change reaches the transport with the pedals held.
+    // Takes the pedals' reports over: a change reaches the transport with the pedals held. A
+    // transport command, a pedal change and every change of what the main display shows (a file
+    // opened, a marker) wake the tick.
     explicit Run(Parts parts);
 
     Tick& tick() { return tick_; }
@@ -86,6 +88,8 @@ public:
 private:
     // The transport with the pedals read at this tick, and the open file's usable end.
     void onTick();
+    // Playing, a pedal held or switched on, or a serial socket that the tick has to read.
+    bool moving() const;
     void pedalsChanged(const HeldPedals& held);
     void prepare(int winversion, const QString& sprache);
     void loadSettings();

@@ -457,6 +457,26 @@ private slots:
         }
     }
 
+    // A change hands on the pedals held on both kinds of unit: a serial change reads the lines
+    // once, and a USB report counts the serial unit as last read.
+    void aChangeIsReadOnceAndHandedOnAsAValue() {
+        Rig rig;
+        rig.openSerialUnit();
+        rig.plugVec();
+        QList<HeldPedals> told;
+        rig.inputs.changed = [&told](HeldPedals held) { told << held; };
+
+        rig.serialLines(kSerialRewind);
+        const int reads = rig.lines.statusReads;
+        rig.serial.linesChanged(); // as the line watcher tells it
+        QCOMPARE(rig.lines.statusReads, reads + 1);
+        QCOMPARE(told, (QList<HeldPedals>{{true, false}}));
+
+        rig.tree.report(QStringLiteral("hidraw0"), 0x02);
+        QTRY_VERIFY(told.last().play);
+        QCOMPARE(told.last(), (HeldPedals{true, true}));
+    }
+
     // A unit pulled out while its pedal holds playback pauses at once.
     void pulledUnitPausesWithoutTick() {
         Rig rig;

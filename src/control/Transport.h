@@ -1,5 +1,5 @@
 // Turns the pedal lines, the play, stop and rewind commands and the transport buttons into play,
-// pause and jump commands for the player, and runs the periodic tick that watches the pedals.
+// pause and jump commands for the player, and takes the tick's step with the pedals read at it.
 #pragma once
 
 #include "pedal/HidPedalModels.h"

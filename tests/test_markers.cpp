@@ -1,5 +1,6 @@
 // The marker commands: seconds stored from the player, applied as milliseconds, saved at once.
 #include "control/PositionDisplay.h"
+#include "control/Transport.h"
 #include "files/Markers.h"
 #include "state/Zustand.h"
 #include "support/FormRig.h"
@@ -14,7 +15,8 @@ namespace {
 struct Rig : FormRig {
     Zustand& z = zustand;
     int saves = 0;
-    Markers markersObject{zustand, shown, player, display, [this] { ++saves; }};
+    Transport transport{zustand, shown, player, display, rigTexte};
+    Markers markersObject{zustand, shown, player, transport, [this] { ++saves; }};
     Markers* markers = &markersObject;
 
     Rig() {

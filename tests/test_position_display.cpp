@@ -1,5 +1,6 @@
 // Position display: the bar's own updates against the user's moves, the reset, the status bar.
 #include "control/PositionDisplay.h"
+#include "control/Transport.h"
 #include "state/Zustand.h"
 #include "support/FormRig.h"
 #include "ui/StatusPanels.h"
@@ -11,9 +12,11 @@
 
 namespace {
 
-// The main window's real controls around a fake player, with a one-minute file ready.
+// The main window's real controls around a fake player, with a one-minute file ready; the
+// transport seeks on the user's moves of the bar.
 struct Rig : FormRig {
     PositionBar& bar = shown.bar;
+    Transport transport{zustand, shown, player, display, rigTexte};
 
     Rig() { fileReady(); }
 
@@ -27,7 +30,7 @@ class PositionDisplayTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The flag works only because the bar notifies exactly the changes of its value.
+    // The bar notifies exactly the changes of its value, as a slider does.
     void barNotifiesOnlyRealChanges() {
         Rig rig;
         rig.bar.setValue(30000);
@@ -65,29 +68,31 @@ private slots:
         QCOMPARE(rig.form.StaticText1->text(), "12");
         QCOMPARE(rig.form.Label34->text(), "12345");
         QCOMPARE(rig.player.take(), QStringList());
-        QVERIFY(!rig.zustand.balkensperre);
 
         rig.userMovesBarTo(20000);
         QCOMPARE(rig.player.take(), QStringList{"Position=20000"});
     }
 
-    // An update that leaves the bar where it is raises no notification, so the flag outlives it
-    // and swallows the user's next move.
-    void sameValueUpdateSwallowsTheNextMove() {
+    // The program's update and the user's move are told apart by where they come from, never by
+    // what the last update left: an update that leaves the bar where it is swallows no move, a
+    // move back to where the bar stood seeks, and so does a remote seek to the bar's own value.
+    void everyUserMoveAndRemoteSeekSeeks() {
         Rig rig;
         rig.player.position = 5000;
         rig.bar.setValue(5000);
         rig.player.take();
 
         rig.display.anzeigeaktualisieren();
-        QVERIFY(rig.zustand.balkensperre);
+        QCOMPARE(rig.player.take(), QStringList());
 
         rig.userMovesBarTo(8000);
-        QCOMPARE(rig.player.take(), QStringList());
-        QVERIFY(!rig.zustand.balkensperre);
-
+        QCOMPARE(rig.player.take(), QStringList{"Position=8000"});
+        rig.player.position = 3000; // the player went on elsewhere; the bar still shows 8000
+        rig.transport.seekTo(8000);
+        QCOMPARE(rig.player.take(), QStringList{"Position=8000"});
         rig.userMovesBarTo(9000);
         QCOMPARE(rig.player.take(), QStringList{"Position=9000"});
+        QCOMPARE(rig.form.StaticText1->text(), "9");
     }
 
     void updateAfterAJumpIgnoresTheFile() {
@@ -97,13 +102,11 @@ private slots:
 
         rig.display.anzeigeaktualisieren();
         QCOMPARE(rig.bar.value(), 0);
-        QVERIFY(!rig.zustand.balkensperre);
 
         rig.display.TrackBar_aktualisieren();
         QCOMPARE(rig.bar.value(), 7000);
         QCOMPARE(rig.form.StaticText1->text(), "7");
-        // Without a file the notification leaves the flag alone.
-        QVERIFY(rig.zustand.balkensperre);
+        QCOMPARE(rig.player.take(), QStringList());
     }
 
     void userMoveSeeks_data() {
@@ -146,44 +149,29 @@ private slots:
         rig.display.anzeigeaktualisieren();
         QCOMPARE(rig.bar.value(), 0);
         QCOMPARE(rig.form.StaticText1->text(), "3");
-        QVERIFY(rig.zustand.balkensperre);
 
-        rig.userMovesBarTo(1000);
-        QCOMPARE(rig.form.StaticText1->text(), "3");
         rig.userMovesBarTo(2000);
         QCOMPARE(rig.form.StaticText1->text(), "0");
         QCOMPARE(rig.player.take(), QStringList());
     }
 
-    // Lowering the maximum pulls a bar above 0 back, which seeks the still open file to 0 unless
-    // the flag swallows that notification.
+    // Lowering the maximum pulls a bar above 0 back; the file that is being closed is not sought
+    // to 0 for it, nor restarted while it played.
     void resetDisplays_data() {
         QTest::addColumn<int>("barAt");
-        QTest::addColumn<bool>("balkensperre");
         QTest::addColumn<bool>("spielt");
-        QTest::addColumn<QString>("seconds");
-        QTest::addColumn<QStringList>("calls");
-
-        const QStringList close{"FileName=", "Close"};
-        QTest::newRow("bar above 0")
-            << 30000 << false << false << "0" << QStringList{"Position=0"} + close;
-        QTest::newRow("bar above 0 while playing")
-            << 30000 << false << true << "0" << QStringList{"Stop", "Position=0", "Play"} + close;
-        QTest::newRow("bar above 0 with the flag set") << 30000 << true << false << "000" << close;
-        QTest::newRow("bar at 0") << 0 << false << false << "000" << close;
+        QTest::newRow("bar above 0") << 30000 << false;
+        QTest::newRow("bar above 0 while playing") << 30000 << true;
+        QTest::newRow("bar at 0") << 0 << false;
     }
     void resetDisplays() {
         QFETCH(int, barAt);
-        QFETCH(bool, balkensperre);
         QFETCH(bool, spielt);
-        QFETCH(QString, seconds);
-        QFETCH(QStringList, calls);
 
         Rig rig;
         rig.bar.setValue(barAt);
         rig.player.position = barAt;
         rig.player.take();
-        rig.zustand.balkensperre = balkensperre;
         rig.zustand.spielt = spielt;
         rig.zustand.playtaste = true;
         rig.zustand.schalterstand = true;
@@ -193,8 +181,8 @@ private slots:
 
         rig.display.anzeige_auf_0();
 
-        QCOMPARE(rig.form.StaticText1->text(), seconds);
-        QCOMPARE(rig.player.take(), calls);
+        QCOMPARE(rig.form.StaticText1->text(), "000");
+        QCOMPARE(rig.player.take(), (QStringList{"FileName=", "Close"}));
         QCOMPARE(rig.bar.maximum(), 0);
         QCOMPARE(rig.bar.value(), 0);
         QVERIFY(rig.form.Label9->text().isEmpty());

@@ -19,7 +19,7 @@ class PositionReferenceTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void Taste_Index_data() {
+    void typeReference_data() {
         QTest::addColumn<QString>("display");
         QTest::addColumn<QStringList>("log");
 
@@ -34,14 +34,14 @@ private slots:
         QTest::newRow("empty") << "" << QStringList{"beep", "<<>>"};
         QTest::newRow("11 characters: nothing at all") << "12345678901" << QStringList{};
     }
-    void Taste_Index() {
+    void typeReference() {
         QFETCH(QString, display);
         QFETCH(QStringList, log);
         Recorder recorder;
         PositionReference reference(
             recorder, [&] { return display; }, [&] { recorder.log << QStringLiteral("beep"); });
 
-        reference.Taste_Index();
+        reference.typeReference();
 
         QCOMPARE(recorder.log, log);
     }
@@ -53,9 +53,9 @@ private slots:
         PositionReference reference(
             recorder, [&] { return display; }, nullptr);
 
-        reference.Taste_Index();
+        reference.typeReference();
         display = QStringLiteral("17");
-        reference.Taste_Index();
+        reference.typeReference();
 
         QCOMPARE(recorder.log, (QStringList{"<<000>>", "<<17>>"}));
     }
@@ -89,7 +89,7 @@ private slots:
             return PositionReference::Style{reference::formatFromNumber(format), offset};
         });
 
-        reference.Taste_Index();
+        reference.typeReference();
 
         QCOMPARE(recorder.log, QStringList{text});
     }
@@ -112,9 +112,9 @@ private slots:
             return takes;
         });
 
-        reference.Taste_Index();
+        reference.typeReference();
         takes = false;
-        reference.Taste_Index();
+        reference.typeReference();
 
         QCOMPARE(handed, (QStringList{"<<42>>", "<<42>>"}));
         QCOMPARE(recorder.log, QStringList{"<<42>>"});

@@ -1,6 +1,8 @@
 // A run without a window: the core's parts on a null sound output, started and closed in their
 // order, with the tick held and resumed by whoever needs it.
+#include "control/PauseStepBack.h"
 #include "control/PositionDisplay.h"
+#include "control/Transport.h"
 #include "engine/AudioPlayer.h"
 #include "engine/NullOutput.h"
 #include "files/FileAdmission.h"
@@ -10,6 +12,7 @@
 #include "hotkeys/Hotkeys.h"
 #include "i18n/Texte.h"
 #include "pedal/PedalDevice.h"
+#include "pedal/PedalInputs.h"
 #include "pedal/UsbPedals.h"
 #include "platform/serial/PortNames.h"
 #include "run/Run.h"
@@ -42,6 +45,8 @@ struct Core {
     audio::AudioPlayer player{std::make_unique<audio::NullOutput>()};
     MainDisplay shown;
     PositionDisplay display{z, shown, player, texte};
+    Transport transport{z, shown, player, display, texte};
+    PauseStepBack pauseStepBack{z, player, display, z.RuecksprungPause};
     RecentFiles recent{z, shown};
     FileAdmission admission{z,     shown, player, dialogs,
                             shell, texte, recent, [this] { display.anzeige_auf_0(); }};
@@ -60,14 +65,16 @@ struct Core {
     PedalDevice pedal{z, serial, portNames};
     UsbPedals usbPedals{z, HidrawRoots{folder.filePath(QStringLiteral("sys")),
                                        folder.filePath(QStringLiteral("dev"))}};
+    PedalInputs pedalInputs{z, pedal, usbPedals};
     Hotkeys hotkeys{z, hotkeyService};
     std::unique_ptr<Run> run;
 
     Core() {
-        markers = std::make_unique<Markers>(z, shown, player, display, [this] { run->save(); });
+        markers = std::make_unique<Markers>(z, shown, player, transport, [this] { run->save(); });
         run = std::make_unique<Run>(Run::Parts{z, texte, dialogs, hotkeyService, player, shown,
-                                               display, admission, recentCommands, store, *markers,
-                                               portNames, pedal, usbPedals, hotkeys});
+                                               display, transport, pauseStepBack, admission,
+                                               recentCommands, store, *markers, portNames, pedal,
+                                               usbPedals, pedalInputs, hotkeys});
     }
 };
 
@@ -133,6 +140,88 @@ private slots:
         QCOMPARE(face.steps, (QStringList{"start values", "settings, other language", "started"}));
         core.run->close();
         QCOMPARE(face.steps.last(), QStringLiteral("closing"));
+    }
+
+    // The tick reads the pedals only while a file is ready and a unit was found, and hands what
+    // it read to the transport; a change told by the unit reaches the transport with the pedals
+    // held, only while the tick runs.
+    void pedalsReachTheTransportAsValues() {
+        Core core;
+        const QString file = core.folder.filePath(QStringLiteral("diktat.wav"));
+        writeSilentWav(file, 90);
+        core.run->start(file);
+        QVERIFY(core.z.dateibereit);
+        core.z.kompatibel = false; // the decisions only, without sound
+        const QString port = core.portNames.devicePath(QStringLiteral("COM3"));
+        core.serial.devices[port].bits = SerialLines::MS_CTS_ON;
+        core.pedal.pvt();
+        QVERIFY(core.pedal.portopen(core.z.pedalport));
+        const auto lines = [&](quint32 bits) {
+            core.serial.devices[port].bits = SerialLines::MS_CTS_ON | bits;
+        };
+        constexpr quint32 play = SerialLines::MS_DSR_ON | SerialLines::MS_RLSD_ON;
+
+        lines(play);
+        core.z.pedalgefunden = false;
+        emit core.run->tick().ticked();
+        QVERIFY(!core.z.spielt);
+        core.z.pedalgefunden = true;
+        emit core.run->tick().ticked();
+        QVERIFY(core.z.spielt);
+        QVERIFY(core.shown.playLamp());
+
+        lines(0);
+        {
+            const TickHold hold(core.run->tick());
+            core.pedal.linesChanged();
+            QVERIFY(core.z.spielt);
+        }
+        core.pedal.linesChanged();
+        QVERIFY(!core.z.spielt);
+        QVERIFY(!core.shown.playLamp());
+        core.run->close();
+    }
+
+    // While nothing moves the tick sleeps; a file opened, a play press or a pedal change wakes
+    // it, and it stays awake while playing or while a pedal is held. A held tick stays held.
+    void theTickSleepsWhileNothingMoves() {
+        Core core;
+        core.run->start(QString());
+        Tick& tick = core.run->tick();
+        emit tick.ticked();
+        QVERIFY(tick.asleep());
+        QVERIFY(tick.running());
+
+        const QString file = core.folder.filePath(QStringLiteral("diktat.wav"));
+        writeSilentWav(file, 90);
+        QVERIFY(core.admission.Datei_pruefen(file));
+        QVERIFY(!tick.asleep());
+        core.z.kompatibel = false; // the decisions only, without sound
+        emit tick.ticked();
+        QVERIFY(tick.asleep());
+
+        core.transport.play();
+        QVERIFY(!tick.asleep());
+        emit tick.ticked();
+        QVERIFY(!tick.asleep());
+        core.transport.pause();
+        emit tick.ticked();
+        QVERIFY(tick.asleep());
+
+        core.pedalInputs.changed(HeldPedals{false, true});
+        QVERIFY(!tick.asleep());
+        QVERIFY(core.z.spielt);
+        emit tick.ticked();
+        QVERIFY(!tick.asleep());
+        core.pedalInputs.changed(HeldPedals{});
+        emit tick.ticked();
+        QVERIFY(tick.asleep());
+
+        tick.hold();
+        core.transport.play();
+        QVERIFY(!tick.running());
+        QVERIFY(!tick.asleep());
+        core.run->close();
     }
 
     // A hold keeps the tick still for its lifetime and leaves it as it found it.

@@ -1,5 +1,6 @@
 // The settings window: rewind step, port box and pedal search, key boxes, "ok" against closing,
 // the worklist's group, the texts on activation and where the window opens.
+#include "control/Transport.h"
 #include "files/Markers.h"
 #include "i18n/Systemsprache.h"
 #include "i18n/Texte.h"
@@ -305,7 +306,8 @@ private slots:
     void referenceFormatAndTheOpenFilesOffset() {
         Rig rig;
         int saves = 0;
-        Markers markers(rig.z, rig.main.shown, rig.main.player, rig.main.display, [&] { ++saves; });
+        Transport transport(rig.z, rig.main.shown, rig.main.player, rig.main.display, rig.texte);
+        Markers markers(rig.z, rig.main.shown, rig.main.player, transport, [&] { ++saves; });
         rig.markers = &markers;
         rig.z.Verweisformat = 2;
         rig.z.letzteDateien[0] = QStringLiteral("/diktat.mp3");

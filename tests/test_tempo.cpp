@@ -226,7 +226,7 @@ private slots:
         Texte texte;
         texte.Texte_laden(QStringLiteral("Deutsch"));
         Transport transport(rig.zustand, rig.shown, rig.player, rig.display, texte);
-        Markers markers(rig.zustand, rig.shown, rig.player, rig.display, [] {});
+        Markers markers(rig.zustand, rig.shown, rig.player, transport, [] {});
         const QString path = makeRamp(dir_, 16000, 8.0);
         open(rig.player, path);
         rig.shown.setPath(path);
@@ -296,19 +296,10 @@ private slots:
         Transport transport(rig.zustand, rig.shown, rig.player, rig.display, texte);
         PauseStepBack stepBack(rig.zustand, rig.player, rig.display, halfSeconds);
         rig.fileReady();
-        rig.zustand.pedalgefunden = true;
         rig.zustand.Ruecksprung = 4;
         rig.zustand.pedalschalter = pause == QLatin1String("switch");
-        bool rewindPedal = false;
-        bool playPedal = false;
-        transport.portabfrage = [&] {
-            rig.zustand.rewind = rewindPedal;
-            rig.zustand.play = playPedal;
-        };
         auto pedals = [&](bool rewind, bool play) {
-            rewindPedal = rewind;
-            playPedal = play;
-            stepBack.watch([&] { transport.Timer1Timer(); });
+            stepBack.watch([&] { transport.Timer1Timer(HeldPedals{rewind, play}); });
         };
         rig.player.position = from;
         if (pause == QLatin1String("pedal") || pause == QLatin1String("switch"))
@@ -329,7 +320,7 @@ private slots:
         else if (pause == QLatin1String("switch") || pause == QLatin1String("takeover"))
             pedals(false, true);
         else if (pause == QLatin1String("end"))
-            stepBack.watch([&] { transport.Timer1Timer(); });
+            stepBack.watch([&] { transport.Timer1Timer(std::nullopt); });
 
         QCOMPARE(rig.zustand.spielt, pause == QLatin1String("takeover"));
         QCOMPARE(rig.player.position, expected);

@@ -28,24 +28,21 @@ struct Rig : FormRig {
         form.Label3->hide();
         form.Label4->hide();
         fileReady();
-        zustand.pedalgefunden = true;
-        transport.portabfrage = [this] {
-            zustand.rewind = rewindPedal;
-            zustand.play = playPedal;
-        };
         player.take();
     }
 
+    // Ticks that read the pedals as the unit shows them.
     void ticks(int n) {
         while (n-- > 0)
-            transport.Timer1Timer();
+            transport.Timer1Timer(held());
     }
     // The pedals change, and the next tick reads them.
     void pedals(bool rewind, bool play) {
         rewindPedal = rewind;
         playPedal = play;
-        transport.Timer1Timer();
+        transport.Timer1Timer(held());
     }
+    HeldPedals held() const { return {rewindPedal, playPedal}; }
     bool rewindLamp() const { return !form.Label3->isHidden(); }
     bool playLamp() const { return !form.Label4->isHidden(); }
 };
@@ -201,7 +198,7 @@ private slots:
         for (const auto& [rewind, play] : states) {
             told.rewindPedal = rewind;
             told.playPedal = play;
-            told.transport.pedalMoved();
+            told.transport.pedalsChanged(told.held());
             ticked.pedals(rewind, play);
 
             QCOMPARE(told.player.take(), ticked.player.take());
@@ -223,15 +220,14 @@ private slots:
         rig.ticks(4);
         rig.player.take();
 
-        rig.transport.pedalMoved();
+        rig.transport.pedalsChanged(rig.held());
         QCOMPARE(rig.player.take(), none);
         QCOMPARE(rig.zustand.takt, 4);
 
         rig.zustand.dateibereit = false;
         rig.playPedal = false;
-        rig.transport.pedalMoved();
+        rig.transport.pedalsChanged(rig.held());
         QVERIFY(rig.zustand.play);
-        QVERIFY(rig.zustand.praeplay);
         QCOMPARE(rig.player.take(), none);
     }
 
@@ -362,20 +358,16 @@ private slots:
         QCOMPARE(rig.zustand.takt, 0);
     }
 
-    void pedalLinesAreReadOnlyOnceAUnitWasFound() {
+    // A tick without a reading (no unit found, or none could be read) keeps the pedals held.
+    void tickWithoutAReadingKeepsThePedals() {
         Rig rig;
-        int reads = 0;
-        rig.transport.portabfrage = [&reads] { ++reads; };
-        rig.zustand.pedalgefunden = false;
-        rig.ticks(2);
-        QCOMPARE(reads, 0);
-        rig.zustand.pedalgefunden = true;
-        rig.ticks(1);
-        QCOMPARE(reads, 1);
-
-        rig.transport.portabfrage = nullptr;
-        rig.ticks(1);
-        QCOMPARE(rig.zustand.takt, 4);
+        rig.pedals(false, true);
+        rig.player.take();
+        rig.transport.Timer1Timer(std::nullopt);
+        rig.transport.Timer1Timer(std::nullopt);
+        QCOMPARE(rig.player.take(), none);
+        QVERIFY(rig.zustand.play);
+        QCOMPARE(rig.zustand.takt, 2);
     }
 
     // The tick that finds the end has already written the playing text.
@@ -527,7 +519,7 @@ private slots:
         int dialogs = 0;
         rig.transport.Datei_laden = [&dialogs] { ++dialogs; };
 
-        rig.transport.Timer1Timer();
+        rig.transport.Timer1Timer(rig.held());
         rig.transport.audiosteuerung();
         rig.transport.play();
         rig.transport.pause();
@@ -536,8 +528,6 @@ private slots:
         QCOMPARE(rig.player.take(), none);
         QCOMPARE(rig.zustand.takt, 7);
         QVERIFY(rig.zustand.rewind);
-        QVERIFY(!rig.zustand.praerewind);
-        QVERIFY(!rig.zustand.praeplay);
         QVERIFY(!rig.zustand.playtaste);
         QVERIFY(!rig.zustand.spielt);
 

@@ -109,7 +109,6 @@ struct Rig : FormRig {
         texte.Texte_laden(QStringLiteral("Deutsch"));
         form.Label3->hide();
         form.Label4->hide();
-        transport.portabfrage = [this] { inputs.portabfrage(); };
         usb.vorwaerts = [this] {
             ++forwardPresses;
             transport.forward();
@@ -134,12 +133,13 @@ struct Rig : FormRig {
     }
     // A change told by either unit runs the pedal step at once, as the main window wires it.
     void actOnChanges() {
-        inputs.changed = [this] { transport.pedalMoved(); };
+        inputs.changed = [this](HeldPedals held) { transport.pedalsChanged(held); };
     }
     // The player's calls of the next tick.
     QStringList tick() {
         player.take();
-        transport.Timer1Timer();
+        transport.Timer1Timer(zustand.dateibereit && zustand.pedalgefunden ? inputs.read()
+                                                                           : std::nullopt);
         return player.take();
     }
     bool playLamp() const { return !form.Label4->isHidden(); }
@@ -455,6 +455,26 @@ private slots:
             QCOMPARE(rig.playLamp(), held || rig.zustand.schalterstand);
             QCOMPARE(rig.tick(), QStringList());
         }
+    }
+
+    // A change hands on the pedals held on both kinds of unit: a serial change reads the lines
+    // once, and a USB report counts the serial unit as last read.
+    void aChangeIsReadOnceAndHandedOnAsAValue() {
+        Rig rig;
+        rig.openSerialUnit();
+        rig.plugVec();
+        QList<HeldPedals> told;
+        rig.inputs.changed = [&told](HeldPedals held) { told << held; };
+
+        rig.serialLines(kSerialRewind);
+        const int reads = rig.lines.statusReads;
+        rig.serial.linesChanged(); // as the line watcher tells it
+        QCOMPARE(rig.lines.statusReads, reads + 1);
+        QCOMPARE(told, (QList<HeldPedals>{{true, false}}));
+
+        rig.tree.report(QStringLiteral("hidraw0"), 0x02);
+        QTRY_VERIFY(told.last().play);
+        QCOMPARE(told.last(), (HeldPedals{true, true}));
     }
 
     // A unit pulled out while its pedal holds playback pauses at once.

@@ -115,7 +115,7 @@ private slots:
         X11HotkeyService service({}, false);
         Zustand zustand;
         Hotkeys hotkeys(zustand, service);
-        hotkeys.Taste_Index = [&] { reference.Taste_Index(); };
+        hotkeys.Taste_Index = [&] { reference.typeReference(); };
         hotkeys.Hotkey_initialisieren();
         WriterDocument writer;
         QVERIFY(writer.start());

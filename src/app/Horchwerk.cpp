@@ -70,7 +70,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
           [this] { display_.anzeige_auf_0(); }, [this] { markers_.zurMarkierungspringen1Click(); }),
       store_(
           z_, [this] { recent_.Files_ordnen(); }, std::move(settings)),
-      markers_(z_, shown_, *services_.player, display_, [this] { run_.save(); }),
+      markers_(z_, shown_, *services_.player, transport_, [this] { run_.save(); }),
       pauseStepBack_(z_, *services_.player, display_, z_.RuecksprungPause),
       pedal_(z_, *services_.serial, portNames_), usbPedals_(z_, services_.hidrawRoots),
       pedalInputs_(z_, pedal_, usbPedals_),
@@ -78,8 +78,8 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
           *services_.keys, [this] { return shown_.second(); }, [this] { services_.bell->ring(); }),
       hotkeys_(z_, *services_.hotkeys),
       run_({z_, texte_, *services_.dialogs, *services_.hotkeys, *services_.player, shown_, display_,
-            admission_, recentCommands_, store_, markers_, portNames_, pedal_, usbPedals_,
-            hotkeys_}),
+            transport_, pauseStepBack_, admission_, recentCommands_, store_, markers_, portNames_,
+            pedal_, usbPedals_, pedalInputs_, hotkeys_}),
       choices_(z_) {
     window_ = std::make_unique<TForm1>(MainWindowLinks{
         z_, texte_, shown_, run_.tick(), *services_.player, *services_.dialogs, *services_.shell,
@@ -189,18 +189,10 @@ void Horchwerk::connectPortalTyping() {
 // The commands of keys and pedals, each through the same path as its button.
 void Horchwerk::connectCommands() {
     transport_.Datei_laden = [this] { admission_.Datei_laden(); };
-    transport_.portabfrage = [this] { pedalInputs_.portabfrage(); };
-    // Stands in for the tick's pedal step, so nothing acts while the tick is stopped (the pedal
-    // search, the close steps).
-    pedalInputs_.changed = [this] {
-        if (run_.tick().running())
-            pauseStepBack_.watch([this] { transport_.pedalMoved(); });
-    };
-    usbPedals_.vorwaerts = [this] { transport_.forward(); };
     hotkeys_.Taste_Rueck = [this] { transport_.rewind(); };
     hotkeys_.Taste_Play = [this] { transport_.play(); };
     hotkeys_.Taste_Stop = [this] { pauseStepBack_.watch([this] { transport_.pause(); }); };
-    hotkeys_.Taste_Index = [this] { reference_.Taste_Index(); };
+    hotkeys_.Taste_Index = [this] { reference_.typeReference(); };
     reference_.setStyle([this] {
         return PositionReference::Style{reference::formatFromNumber(z_.Verweisformat),
                                         markers_.versatz()};
@@ -248,10 +240,6 @@ void Horchwerk::connectWindow() {
         [this](audio::ClarityChannel channel) { markers_.setKanal(channel); });
     admission_.opened = [this] { window_->clarityMenu().useFileChannel(markers_.kanal()); };
     QObject::connect(w, &TForm1::closeRequested, w, [this] { run_.close(); });
-    QObject::connect(&run_.tick(), &Tick::ticked, w, [this] {
-        pauseStepBack_.watch([this] { transport_.Timer1Timer(); });
-        admission_.nutzbaresEndePruefen();
-    });
     QObject::connect(w, &TForm1::rewindClicked, w, [this] { transport_.rewind(); });
     QObject::connect(w, &TForm1::playClicked, w, [this] { transport_.playOrOpen(); });
     QObject::connect(w, &TForm1::pauseClicked, w,
@@ -315,11 +303,7 @@ void Horchwerk::connectRemote() {
     };
     remote_.setMarker = [this] { markers_.Markierungsetzen1Click(); };
     remote_.jumpToMarker = [this] { markers_.zurMarkierungspringen1Click(); };
-    remote_.seekTo = [this](qint64 ms) {
-        // A client's move is never our own update of the bar, whatever the last update left.
-        z_.balkensperre = false;
-        shown_.bar.setValue(PositionBar::valueFor(ms));
-    };
+    remote_.seekTo = [this](qint64 ms) { transport_.seekTo(ms); };
     remote_.setVolume = [this](double volume) {
         const auto level = quint16(qRound(volume * std::numeric_limits<quint16>::max()));
         Lautstaerke_setzen(*services_.player, level, level);

@@ -1,4 +1,4 @@
-// The bar notifies every change of its value; balkensperre tells our own updates from the user's.
+// The program's own updates of the bar never seek: only a user's move does, through the transport.
 #include "control/PositionDisplay.h"
 
 #include "engine/Player.h"
@@ -12,14 +12,7 @@
 
 PositionDisplay::PositionDisplay(Zustand& zustand, MainDisplay& display, audio::Player& player,
                                  const Texte& texte)
-    : zustand_(zustand), display_(display), player_(player), texte_(texte) {
-    valueConnection_ = QObject::connect(&display_.bar, &PositionBar::valueChanged,
-                                        [this](int) { TrackBar1Change(); });
-}
-
-PositionDisplay::~PositionDisplay() {
-    QObject::disconnect(valueConnection_);
-}
+    : zustand_(zustand), display_(display), player_(player), texte_(texte) {}
 
 void PositionDisplay::anzeigeaktualisieren() {
     if (!zustand_.dateibereit)
@@ -35,32 +28,21 @@ void PositionDisplay::TrackBar_aktualisieren() {
 }
 
 void PositionDisplay::follow() {
-    zustand_.balkensperre = true;
     // Out of compatible mode nothing tells the position, so the displays keep what they show.
     if (!zustand_.kompatibel)
         return;
     const qint64 position = player_.Position();
+    const int shown = display_.bar.value();
     display_.bar.setValue(PositionBar::valueFor(position));
+    // The variable display tells every move of the bar with a file open.
+    if (zustand_.dateibereit && display_.bar.value() != shown)
+        showDiagnosticPositions();
     showSecond(position);
-}
-
-void PositionDisplay::TrackBar1Change() {
-    if (!zustand_.dateibereit)
-        return;
-    showDiagnosticPositions();
-    if (!zustand_.balkensperre) {
-        if (zustand_.kompatibel)
-            seekToBar();
-        else
-            display_.setSecond(QStringLiteral("0"));
-    }
-    zustand_.balkensperre = false;
 }
 
 void PositionDisplay::anzeige_auf_0() {
     display_.setSecond(QStringLiteral("000"));
-    // With the bar above 0 this notifies a change while the file is still ready, which seeks to 0
-    // and writes "0" over the "000" unless balkensperre is set.
+    // The file is closed below, so the bar pulled back to 0 seeks nothing.
     display_.bar.setMaximum(0);
     display_.setPath(QString());
     display_.setStatus(QString());
@@ -104,16 +86,4 @@ void PositionDisplay::showDiagnosticPositions() {
 
 void PositionDisplay::showSecond(qint64 ms) {
     display_.setSecond(QString::number(ms / 1000));
-}
-
-void PositionDisplay::seekToBar() {
-    const bool spielt = zustand_.spielt;
-    if (spielt)
-        player_.Stop();
-    player_.setPosition(display_.bar.value());
-    if (spielt)
-        player_.Play();
-    showPlayerSecond();
-    if (jumped)
-        jumped();
 }

@@ -25,7 +25,7 @@ std::optional<QString> PositionReference::current() const {
     return Verweis(secondsText_ ? secondsText_() : QString(), style_ ? style_() : Style{});
 }
 
-void PositionReference::Taste_Index() {
+void PositionReference::typeReference() {
     const auto reference = current();
     if (!reference)
         return;

@@ -41,7 +41,7 @@ public:
     std::optional<QString> current() const;
 
     // Beeps, then inserts or types the reference; a text that is too long gives neither.
-    void Taste_Index();
+    void typeReference();
 
 private:
     KeyInjector& injector_;

@@ -7,6 +7,8 @@
 #include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTicksWithoutPass = 50;
@@ -17,13 +19,20 @@ constexpr qint64 kForwardMs = 5000;
 
 Transport::Transport(Zustand& zustand, MainDisplay& shown, audio::Player& player,
                      PositionDisplay& display, const Texte& texte)
-    : zustand_(zustand), shown_(shown), player_(player), display_(display), texte_(texte) {}
+    : zustand_(zustand), shown_(shown), player_(player), display_(display), texte_(texte) {
+    barConnection_ = QObject::connect(&shown_.bar, &PositionBar::movedByUser,
+                                      [this](int value) { seekTo(value); });
+}
 
-void Transport::Timer1Timer() {
+Transport::~Transport() {
+    QObject::disconnect(barConnection_);
+}
+
+void Transport::Timer1Timer(std::optional<HeldPedals> held) {
     if (!zustand_.dateibereit)
         return;
     ++zustand_.takt;
-    readPedals();
+    const bool pedalChanged = takePedals(held);
     if (zustand_.kompatibel) {
         showStatus();
         stopAtEndOfMedia();
@@ -31,7 +40,8 @@ void Transport::Timer1Timer() {
     display_.showDiagnosticPositions();
     if (zustand_.kompatibel)
         display_.showPlayerSecond();
-    actOnPedalChange();
+    if (pedalChanged)
+        actOnPedalChange();
     // A held pedal is seen again now and then, so a missed change cannot stick.
     if (zustand_.takt > kTicksWithoutPass)
         passFromTick();
@@ -45,11 +55,11 @@ void Transport::showStatus() {
                                                  : texte_.txt_Status_Pause);
 }
 
-void Transport::pedalMoved() {
+void Transport::pedalsChanged(HeldPedals held) {
     if (!zustand_.dateibereit)
         return;
-    readPedals();
-    actOnPedalChange();
+    if (takePedals(held))
+        actOnPedalChange();
 }
 
 void Transport::audiosteuerung() {
@@ -75,6 +85,7 @@ void Transport::audiosteuerung() {
 }
 
 void Transport::play() {
+    tellCommanded();
     if (!zustand_.dateibereit)
         return;
     zustand_.playtaste = true;
@@ -85,6 +96,7 @@ void Transport::play() {
 }
 
 void Transport::pause() {
+    tellCommanded();
     if (!zustand_.dateibereit)
         return;
     zustand_.playtaste = false;
@@ -117,7 +129,30 @@ void Transport::playOrOpen() {
     play();
 }
 
+// The bar shows the target before the seek, so the variable display tells where from and
+// where to; out of compatible mode nothing seeks and the seconds display shows "0".
+void Transport::seekTo(qint64 ms) {
+    tellCommanded();
+    if (!zustand_.dateibereit)
+        return;
+    const qint64 target = std::clamp<qint64>(ms, 0, std::max<qint64>(player_.Length(), 0));
+    shown_.bar.setValue(PositionBar::valueFor(target));
+    display_.showDiagnosticPositions();
+    if (!zustand_.kompatibel) {
+        shown_.setSecond(QStringLiteral("0"));
+        return;
+    }
+    const bool spielt = zustand_.spielt;
+    if (spielt)
+        player_.Stop();
+    player_.setPosition(target);
+    if (spielt)
+        player_.Play();
+    display_.TrackBar_aktualisieren();
+}
+
 void Transport::MediaPlayer1Click(bool playButton) {
+    tellCommanded();
     zustand_.play = playButton;
     display_.TrackBar_aktualisieren();
     audiosteuerung();
@@ -159,6 +194,7 @@ void Transport::pausePlayback() {
 
 // The target is handed on unclamped; the player decides what a position outside the media means.
 void Transport::jump(qint64 offsetMs) {
+    tellCommanded();
     if (!zustand_.dateibereit)
         return;
     const bool spielte = zustand_.spielt;
@@ -179,26 +215,22 @@ void Transport::stopAtEndOfMedia() {
     zustand_.playtaste = false;
 }
 
-// The previous states are kept before the read, so a change is seen by exactly one step.
-void Transport::readPedals() {
-    zustand_.praerewind = zustand_.rewind;
-    zustand_.praeplay = zustand_.play;
-    if (zustand_.pedalgefunden && portabfrage)
-        portabfrage();
+// A change is seen by exactly one step: the one that records it.
+bool Transport::takePedals(const std::optional<HeldPedals>& held) {
+    if (!held)
+        return false;
+    const bool changed = held->rewind != zustand_.rewind || held->play != zustand_.play;
+    zustand_.rewind = held->rewind;
+    zustand_.play = held->play;
+    return changed;
 }
 
 void Transport::actOnPedalChange() {
-    if (!pedalChanged())
-        return;
     // A pedal takes playback over from the play command.
     if (zustand_.playtaste)
         pause();
     showLamps();
     passFromTick();
-}
-
-bool Transport::pedalChanged() const {
-    return zustand_.praerewind != zustand_.rewind || zustand_.praeplay != zustand_.play;
 }
 
 void Transport::showLamps() {
@@ -210,4 +242,9 @@ void Transport::passFromTick() {
     audiosteuerung();
     display_.anzeigeaktualisieren();
     zustand_.takt = 0;
+}
+
+void Transport::tellCommanded() {
+    if (commanded)
+        commanded();
 }

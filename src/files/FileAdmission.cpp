@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -140,15 +141,20 @@ void FileAdmission::nutzbaresEndePruefen() {
 }
 
 void FileAdmission::markeAnwenden() {
+    // Without an applied marker the player starts at the beginning.
+    qint64 target = 0;
     if (zustand_.markeladen) {
         const int marke = shown_.marker().value_or(0);
         shown_.setMarker(marke);
-        shown_.setSecond(QString::number(marke));
-        shown_.bar.setValue(PositionBar::valueFor(qint64(marke) * 1000));
+        target = qint64(marke) * 1000;
+        // A marker beyond the end of the recording puts the player and the displays at its end.
+        if (zustand_.dateibereit)
+            target = std::clamp<qint64>(target, 0, player_.Length());
+        shown_.setSecond(QString::number(target / 1000));
+        shown_.bar.setValue(PositionBar::valueFor(target));
     }
-    // Without an applied marker the bar stands at 0, so the player starts at the beginning.
     if (zustand_.dateibereit && zustand_.kompatibel)
-        player_.setPosition(shown_.bar.value());
+        player_.setPosition(target);
 }
 
 bool FileAdmission::openCompatible(const QString& path) {

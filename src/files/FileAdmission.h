@@ -48,8 +48,8 @@ public:
     // point: at the opening, or later on the tick when the decoder meets the damage.
     void nutzbaresEndePruefen();
 
-    // Puts the seconds display and the bar at the shown marker when markers are applied, and the
-    // player at the bar.
+    // Puts the seconds display, the bar and the player at the shown marker when markers are
+    // applied, else the player at the beginning.
     void markeAnwenden();
 
 private:

@@ -1,16 +1,16 @@
 // A marker is whole seconds: position div 1000 when set, marker × 1000 when applied.
 #include "Markers.h"
 
-#include "control/PositionDisplay.h"
+#include "control/Transport.h"
 #include "engine/Player.h"
 #include "state/MainDisplay.h"
 #include "state/Zustand.h"
 
 #include <algorithm>
 
-Markers::Markers(Zustand& zustand, MainDisplay& shown, audio::Player& player,
-                 PositionDisplay& display, std::function<void()> inispeichern)
-    : z_(zustand), shown_(shown), player_(player), display_(display),
+Markers::Markers(Zustand& zustand, MainDisplay& shown, audio::Player& player, Transport& transport,
+                 std::function<void()> inispeichern)
+    : z_(zustand), shown_(shown), player_(player), transport_(transport),
       inispeichern_(std::move(inispeichern)) {}
 
 int Markers::currentEntry() const {
@@ -41,9 +41,9 @@ void Markers::zurMarkierungspringen1Click() {
     const int marke = z_.letzteMarken[size_t(entry)];
     shown_.setSecond(QString::number(marke));
     shown_.setMarker(marke);
+    // Out of compatible mode the player is not moved and the displays keep the marker.
     if (z_.kompatibel)
-        player_.setPosition(qint64(marke) * 1000);
-    display_.TrackBar_aktualisieren();
+        transport_.seekTo(qint64(marke) * 1000);
 }
 
 int Markers::versatz() const {

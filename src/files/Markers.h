@@ -8,7 +8,7 @@
 #include <optional>
 
 struct Zustand;
-class PositionDisplay;
+class Transport;
 class MainDisplay;
 namespace audio {
 class Player;
@@ -16,8 +16,9 @@ class Player;
 
 class Markers {
 public:
-    // `inispeichern` writes all settings; every set and clear is saved at once.
-    Markers(Zustand& zustand, MainDisplay& shown, audio::Player& player, PositionDisplay& display,
+    // `inispeichern` writes all settings; every set and clear is saved at once. The jump seeks
+    // through the transport.
+    Markers(Zustand& zustand, MainDisplay& shown, audio::Player& player, Transport& transport,
             std::function<void()> inispeichern);
 
     void Markierungsetzen1Click();
@@ -43,6 +44,6 @@ private:
     Zustand& z_;
     MainDisplay& shown_;
     audio::Player& player_;
-    PositionDisplay& display_;
+    Transport& transport_;
     std::function<void()> inispeichern_;
 };

@@ -8,31 +8,46 @@
 
 PedalInputs::PedalInputs(Zustand& zustand, PedalDevice& serial, UsbPedals& usb)
     : zustand_(zustand), serial_(serial), usb_(usb) {
-    const auto tell = [this] {
-        if (changed)
-            changed();
+    serial_.linesChanged = [this] {
+        if (readSerial() || usbSeen_)
+            tell();
     };
-    serial_.linesChanged = tell;
-    usb_.heldChanged = tell;
+    // The USB units were read just before they tell.
+    usb_.heldChanged = [this] {
+        usbSeen_ = usbSeen_ || usb_.present();
+        tell();
+    };
 }
 
-void PedalInputs::portabfrage() {
+std::optional<HeldPedals> PedalInputs::read() {
     usb_.poll();
+    const std::optional<HeldPedals> serial = readSerial();
+    usbSeen_ = usbSeen_ || usb_.present();
+    if (!usbSeen_ && !serial)
+        return std::nullopt;
+    return held();
+}
+
+std::optional<HeldPedals> PedalInputs::readSerial() {
     const std::optional<HeldPedals> serial = serial_.portabfrage();
     if (serial)
         serialHeld_ = *serial;
     else if (!zustand_.portoffen)
         serialHeld_ = {};
-    usbSeen_ = usbSeen_ || usb_.present();
-    if (!usbSeen_ && !serial)
-        return;
+    return serial;
+}
+
+HeldPedals PedalInputs::held() const {
     HeldPedals held = serialHeld_;
     if (usbSeen_) {
         const HeldPedals usb = usb_.held();
         held.rewind = held.rewind || usb.rewind;
         held.play = held.play || usb.play;
     }
-    // The run state learns the reading once, whichever units it came from.
-    zustand_.rewind = held.rewind;
-    zustand_.play = held.play;
+    return held;
+}
+
+void PedalInputs::tell() {
+    if (changed)
+        changed(held());
 }

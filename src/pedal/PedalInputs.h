@@ -1,10 +1,11 @@
-// The pedal read: the serial unit and the USB units together into rewind and play, and the word
-// from either kind of unit that a pedal changed.
+// The pedal read: the serial unit and the USB units together into the pedals held, handed on as
+// a value whenever either kind of unit shows a change.
 #pragma once
 
 #include "pedal/HidPedalModels.h"
 
 #include <functional>
+#include <optional>
 
 struct Zustand;
 class PedalDevice;
@@ -15,15 +16,20 @@ public:
     // Takes the change reports of both units over.
     PedalInputs(Zustand& zustand, PedalDevice& serial, UsbPedals& usb);
 
-    // Runs on the main thread when a unit shows a change, so the pedal step need not wait for
-    // the tick; the change itself is found by the next portabfrage.
-    std::function<void()> changed;
+    // Runs on the main thread when a unit shows a change, with the pedals then held on both kinds
+    // of unit. Only the unit that told is read, once; the other one counts as last read.
+    std::function<void(HeldPedals)> changed;
 
-    // Reads both kinds of unit; a pedal held on either counts. Until a USB unit has been seen
-    // this is the serial read alone, where a failed read changes nothing.
-    void portabfrage();
+    // Reads both kinds of unit, for the tick; a pedal held on either counts. Until a USB unit has
+    // been seen this is the serial read alone, and a failed one reads nothing.
+    std::optional<HeldPedals> read();
 
 private:
+    // The serial unit's lines, kept as its share when they could be read.
+    std::optional<HeldPedals> readSerial();
+    HeldPedals held() const;
+    void tell();
+
     Zustand& zustand_;
     PedalDevice& serial_;
     UsbPedals& usb_;

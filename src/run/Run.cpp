@@ -1,7 +1,9 @@
 // Messages that arise while the window is being built wait until the event loop shows it.
 #include "run/Run.h"
 
+#include "control/PauseStepBack.h"
 #include "control/PositionDisplay.h"
+#include "control/Transport.h"
 #include "engine/Player.h"
 #include "files/FileAdmission.h"
 #include "files/Markers.h"
@@ -11,6 +13,7 @@
 #include "i18n/Texte.h"
 #include "pedal/HidPedalModels.h"
 #include "pedal/PedalDevice.h"
+#include "pedal/PedalInputs.h"
 #include "pedal/UsbPedals.h"
 #include "platform/Dialogs.h"
 #include "platform/HotkeyService.h"
@@ -23,7 +26,43 @@
 
 #include <QTimer>
 
-Run::Run(Parts parts) : p_(parts) {}
+Run::Run(Parts parts) : p_(parts) {
+    connect(&tick_, &Tick::ticked, this, [this] { onTick(); });
+    p_.transport.commanded = [this] { tick_.wake(); };
+    connect(&p_.shown, &MainDisplay::changed, &tick_, &Tick::wake);
+    connect(&p_.shown.bar, &PositionBar::valueChanged, &tick_, &Tick::wake);
+    p_.pedalInputs.changed = [this](HeldPedals held) { pedalsChanged(held); };
+    p_.usbPedals.vorwaerts = [this] { p_.transport.forward(); };
+}
+
+// The pedals are read only while a file is ready and a unit was found: a read may drop a unit
+// that failed, and the forward pedal acts from it.
+void Run::onTick() {
+    const bool readPedals = p_.zustand.dateibereit && p_.zustand.pedalgefunden;
+    const std::optional<HeldPedals> held =
+        readPedals ? p_.pedalInputs.read() : std::optional<HeldPedals>();
+    p_.pauseStepBack.watch([this, &held] { p_.transport.Timer1Timer(held); });
+    p_.admission.nutzbaresEndePruefen();
+    if (!moving())
+        tick_.sleep();
+}
+
+// The chip of a serial socket tells the rewind pedal only as it is let go, so the press is seen
+// by the tick's read alone; an adapter that is polled tells it itself.
+bool Run::moving() const {
+    const Zustand& z = p_.zustand;
+    return z.spielt || z.playtaste || z.rewind || z.play || z.schalterstand ||
+           p_.pedal.watching() == SerialLineWatcher::Way::Waiting;
+}
+
+// Stands in for the tick's pedal step, so nothing acts while the tick is held (the pedal search,
+// the close steps).
+void Run::pedalsChanged(const HeldPedals& held) {
+    if (!tick_.running())
+        return;
+    tick_.wake();
+    p_.pauseStepBack.watch([this, &held] { p_.transport.pedalsChanged(held); });
+}
 
 // The tick runs from the first step; the event loop that moves it comes once the start is done.
 void Run::start(const QString& commandLineFile, RunFace* face) {
@@ -47,7 +86,7 @@ void Run::prepare(int winversion, const QString& sprache) {
     z.winversion = winversion;
     z.sprache = sprache;
     z.Ruecksprung = 6;
-    z.rewind = z.play = z.praerewind = z.praeplay = z.playtaste = false;
+    z.rewind = z.play = z.playtaste = false;
     p_.display.anzeige_auf_0();
     z.lautstaerkesperre = 0;
     z.takt = 0;

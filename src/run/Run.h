@@ -1,7 +1,8 @@
-// A run of the program, from start to close: it owns the tick and takes the steps of the start
-// (the run state prepared, the settings loaded, the first file opened, keys and pedals taken up)
-// and of the close (the pedal let go, the marker and the settings saved, the player closed) in
-// their order. A window that shows the run is told between the steps; a run needs none.
+// A run of the program, from start to close: it owns the tick and what happens on it, and takes
+// the steps of the start (the run state prepared, the settings loaded, the first file opened,
+// keys and pedals taken up) and of the close (the pedal let go, the marker and the settings
+// saved, the player closed) in their order. A window that shows the run is told between the
+// steps; a run needs none.
 #pragma once
 
 #include "run/Tick.h"
@@ -16,6 +17,8 @@ class Dialogs;
 class HotkeyService;
 class MainDisplay;
 class PositionDisplay;
+class Transport;
+class PauseStepBack;
 class FileAdmission;
 class RecentFileCommands;
 class SettingsStore;
@@ -23,7 +26,9 @@ class Markers;
 class PortNames;
 class PedalDevice;
 class UsbPedals;
+class PedalInputs;
 class Hotkeys;
+struct HeldPedals;
 namespace audio {
 class Player;
 }
@@ -53,6 +58,8 @@ public:
         audio::Player& player;
         MainDisplay& shown;
         PositionDisplay& display;
+        Transport& transport;
+        PauseStepBack& pauseStepBack;
         FileAdmission& admission;
         RecentFileCommands& recentCommands;
         SettingsStore& store;
@@ -60,9 +67,13 @@ public:
         PortNames& portNames;
         PedalDevice& pedal;
         UsbPedals& usbPedals;
+        PedalInputs& pedalInputs;
         Hotkeys& hotkeys;
     };
 
+    // Takes the pedals' reports over: a change reaches the transport with the pedals held. A
+    // transport command, a pedal change and every change of what the main display shows (a file
+    // opened, a marker) wake the tick.
     explicit Run(Parts parts);
 
     Tick& tick() { return tick_; }
@@ -75,6 +86,11 @@ public:
     void close();
 
 private:
+    // The transport with the pedals read at this tick, and the open file's usable end.
+    void onTick();
+    // Playing, a pedal held or switched on, or a serial socket that the tick has to read.
+    bool moving() const;
+    void pedalsChanged(const HeldPedals& held);
     void prepare(int winversion, const QString& sprache);
     void loadSettings();
     void openFirstFile(const QString& commandLineFile);

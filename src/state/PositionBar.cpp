@@ -27,3 +27,8 @@ void PositionBar::setMaximum(int maximum) {
         emit valueChanged(value_);
     }
 }
+
+void PositionBar::moveByUser(int value) {
+    setValue(value);
+    emit movedByUser(value_);
+}

@@ -5,7 +5,8 @@
 #include <QtGlobal>
 
 // A value is held to the range, a lowered maximum pulls the value down with it, and only a real
-// change of the value notifies: the bar's own updates are told from the user's by that rule.
+// change of the value notifies. A user's move is told apart, so it never has to be guessed from a
+// change.
 class PositionBar : public QObject {
     Q_OBJECT
 
@@ -17,9 +18,13 @@ public:
     int maximum() const { return maximum_; }
     void setValue(int value);
     void setMaximum(int maximum);
+    // The user moved the bar (a drag or a key on it): the value as setValue holds it, and then
+    // movedByUser, also when the value stayed.
+    void moveByUser(int value);
 
 signals:
     void valueChanged(int value);
+    void movedByUser(int value);
     void maximumChanged(int maximum);
 
 private:

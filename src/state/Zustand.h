@@ -12,11 +12,9 @@
 struct Zustand {
     static constexpr int kLetzteAnzahl = 5;
 
-    QString pedalport; // "COM1" to "COM8", or empty while no pedal port is known
-    bool rewind = false;
+    QString pedalport;   // "COM1" to "COM8", or empty while no pedal port is known
+    bool rewind = false; // the pedals held, as the transport last took them
     bool play = false;
-    bool praerewind = false;
-    bool praeplay = false;
     bool playtaste = false;     // playback latched by the play command
     bool schalterstand = false; // switch mode: the play pedal has switched playback on
     bool pedalschalter = false; // play pedal mode: true switch, false push button
@@ -47,7 +45,6 @@ struct Zustand {
     bool portoffen = false;
     QString abgelegteDatei;
     int lautstaerkesperre = 0;
-    bool balkensperre = false; // the next change of the position bar is our own update
     bool kompatibel = true;
     int Tempo = 100;                  // playback tempo in percent, the pitch kept
     int RuecksprungPause = 0;         // step back on a pause by the user, in half seconds

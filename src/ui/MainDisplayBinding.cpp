@@ -97,7 +97,7 @@ void MainDisplayBinding::showBar() {
 
 // The bar gives the focus back to the window, so the keys stay with the buttons.
 void MainDisplayBinding::barMovedByUser(int value) {
-    display_.bar.setValue(value);
+    display_.bar.moveByUser(value);
     if (form_.TrackBar1->hasFocus())
         form_.Button1->setFocus();
 }

@@ -18,6 +18,7 @@ public:
     QMap<Handle, QString> openHandles;
     QStringList attempts; // every path asked for, in order
     int strayCloses = 0;  // closes of a handle that was not open
+    int statusReads = 0;  // reads of an open handle's lines
 
     Opened openExclusive(const QString& path) override {
         attempts << path;
@@ -32,6 +33,7 @@ public:
     Status readModemStatus(Handle handle) override {
         if (!openHandles.contains(handle))
             return {0, EBADF};
+        ++statusReads;
         const Device& device = devices[openHandles[handle]];
         return {device.readError ? 0 : device.bits, device.readError};
     }

@@ -2,11 +2,7 @@
 // fake player and the position display: the ground the component tests build on.
 #pragma once
 
-#include "control/PositionDisplay.h"
-#include "i18n/Texte.h"
-#include "state/MainDisplay.h"
-#include "state/Zustand.h"
-#include "support/FakePlayer.h"
+#include "support/CoreRig.h"
 #include "ui/MainDisplayBinding.h"
 #include "ui/StatusPanels.h"
 #include "ui_TForm1.h"
@@ -14,7 +10,7 @@
 #include <QMainWindow>
 #include <array>
 
-template <class PlayerType = FakePlayer> struct FormRigOf {
+template <class PlayerType = FakePlayer> struct FormRigOf : CoreRigOf<PlayerType> {
     struct Window {
         QMainWindow window;
         Ui::TForm1 form;
@@ -23,32 +19,11 @@ template <class PlayerType = FakePlayer> struct FormRigOf {
 
     Window w;
     Ui::TForm1& form = w.form;
-    Zustand zustand;
-    PlayerType player;
-    MainDisplay shown;
     StatusPanels panels{*form.StatusBar1};
-    MainDisplayBinding binding{shown, form, panels};
-    Texte rigTexte = germanTexts();
-    PositionDisplay display{zustand, shown, player, rigTexte};
-
-    static Texte germanTexts() {
-        Texte texte;
-        texte.Texte_laden(QStringLiteral("Deutsch"));
-        return texte;
-    }
+    MainDisplayBinding binding{this->shown, form, panels};
 
     // The File menu's recent items of entries 1 to 5.
     std::array<QAction*, 5> recentItems() { return recentMenuItems(form); }
-
-    // A one-minute file open and ready, with the player's calls so far forgotten.
-    void fileReady(const QString& path = QStringLiteral("/diktat.mp3")) {
-        player.setFileName(path);
-        player.Open();
-        shown.bar.setMaximum(int(player.length));
-        shown.setPath(path);
-        zustand.dateibereit = true;
-        player.take();
-    }
 };
 
 using FormRig = FormRigOf<>;

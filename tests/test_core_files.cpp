@@ -7,6 +7,7 @@
 #include "files/RecentFiles.h"
 #include "support/CoreRig.h"
 #include "support/FakeDialogs.h"
+#include "support/FileParts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,13 +25,8 @@ struct Rig : CoreRig {
     FakeShell shell;
     Transport transport{zustand, shown, player, display, rigTexte};
     Markers markers{zustand, shown, player, transport, [] {}};
-    RecentFiles recent{zustand, shown};
-    FileAdmission admission{zustand, shown,    player, dialogs,
-                            shell,   rigTexte, recent, [this] { display.anzeige_auf_0(); }};
-    std::function<void()> closeFile = [this] { display.anzeige_auf_0(); };
-    std::function<void()> jumpToMarker = [this] { markers.zurMarkierungspringen1Click(); };
-    RecentFileCommands commands{zustand,  shown,     dialogs,   shell,
-                                rigTexte, admission, closeFile, jumpToMarker};
+    FileParts files{zustand, shown,    player,  dialogs,
+                    shell,   rigTexte, display, [this] { markers.zurMarkierungspringen1Click(); }};
 
     // A file of a few bytes under the temporary folder.
     QString file(const QString& name) {
@@ -87,7 +83,7 @@ private slots:
         rig.zustand.markeladen = opening.markeladen;
         rig.zustand.spielt = opening.spielt;
 
-        QVERIFY(rig.admission.Datei_pruefen(path));
+        QVERIFY(rig.files.admission.Datei_pruefen(path));
 
         QVERIFY(rig.zustand.dateibereit);
         QCOMPARE(rig.shown.path(), path);
@@ -106,10 +102,10 @@ private slots:
     void refusedFileKeepsTheOpenOne() {
         Rig rig;
         const QString open = rig.file(QStringLiteral("A.wav"));
-        QVERIFY(rig.admission.Datei_pruefen(open));
+        QVERIFY(rig.files.admission.Datei_pruefen(open));
         rig.player.take();
 
-        QVERIFY(!rig.admission.Datei_pruefen(rig.file(QStringLiteral("Notiz.txt"))));
+        QVERIFY(!rig.files.admission.Datei_pruefen(rig.file(QStringLiteral("Notiz.txt"))));
 
         QCOMPARE(rig.dialogs.shown.size(), 1);
         QCOMPARE(rig.player.take(), none);
@@ -123,10 +119,10 @@ private slots:
     void recentListAcrossOpenings() {
         Rig rig;
         for (const char* name : {"A.wav", "B.wav", "C.wav"})
-            QVERIFY(rig.admission.Datei_pruefen(rig.file(QLatin1String(name))));
+            QVERIFY(rig.files.admission.Datei_pruefen(rig.file(QLatin1String(name))));
         rig.zustand.letzteMarken[1] = 42;
 
-        rig.commands.FileClick(2);
+        rig.files.commands.FileClick(2);
 
         QCOMPARE(rig.names(), (QStringList{"A.wav", "B.wav", "C.wav", "", ""}));
         QCOMPARE(rig.shown.path(), rig.dir.filePath(QStringLiteral("B.wav")));
@@ -136,7 +132,7 @@ private slots:
         QCOMPARE(rig.shown.recentItems()[1].path, rig.zustand.letzteDateien[1]);
 
         for (const char* name : {"D.wav", "E.wav", "F.wav"})
-            QVERIFY(rig.admission.Datei_pruefen(rig.file(QLatin1String(name))));
+            QVERIFY(rig.files.admission.Datei_pruefen(rig.file(QLatin1String(name))));
         QCOMPARE(rig.names(), (QStringList{"B.wav", "C.wav", "D.wav", "E.wav", "F.wav"}));
         QCOMPARE(rig.zustand.letzteMarken[0], 42);
         QCOMPARE(rig.shown.marker(), 0);

@@ -5,6 +5,7 @@
 #include "i18n/Texte.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
+#include "support/FileParts.h"
 #include "support/FormRig.h"
 #include "ui_TForm1.h"
 
@@ -22,17 +23,7 @@ struct Rig : FormRig {
     FakeShell shell;
     Texte texte;
     int jumps = 0;
-    RecentFiles recent{zustand, shown};
-    FileAdmission admission{zustand, shown, player, dialogs,
-                            shell,   texte, recent, [this] { display.anzeige_auf_0(); }};
-    RecentFileCommands commands{zustand,
-                                shown,
-                                dialogs,
-                                shell,
-                                texte,
-                                admission,
-                                [this] { display.anzeige_auf_0(); },
-                                [this] { ++jumps; }};
+    FileParts files{zustand, shown, player, dialogs, shell, texte, display, [this] { ++jumps; }};
 
     Rig() { texte.Texte_laden(QStringLiteral("Deutsch")); }
 
@@ -66,7 +57,7 @@ struct Rig : FormRig {
     }
     QList<int> marken() const { return {zustand.letzteMarken.begin(), zustand.letzteMarken.end()}; }
 
-    void open(const QString& name) { QVERIFY(admission.Datei_pruefen(path(name))); }
+    void open(const QString& name) { QVERIFY(files.admission.Datei_pruefen(path(name))); }
 };
 
 QStringList fiveNames(QStringList names) {
@@ -117,7 +108,7 @@ private slots:
         Rig rig;
         rig.setList(entries, marken);
 
-        rig.recent.Files_ordnen();
+        rig.files.recent.Files_ordnen();
 
         QCOMPARE(rig.names(), fiveNames(tidied));
         while (tidiedMarken.size() < Zustand::kLetzteAnzahl)
@@ -192,7 +183,7 @@ private slots:
         if (vanished)
             QFile::remove(clicked);
 
-        rig.commands.FileClick(3);
+        rig.files.commands.FileClick(3);
 
         QCOMPARE(rig.jumps, jumps);
         QCOMPARE(rig.zustand.dateibereit, !vanished);
@@ -213,7 +204,7 @@ private slots:
         rig.zustand.aktuellesFile = rig.zustand.letzteDateien[1];
         rig.player.lengthOnOpen = 100000;
 
-        rig.commands.letzte_Datei_laden();
+        rig.files.commands.letzte_Datei_laden();
 
         QVERIFY(rig.zustand.dateibereit);
         QCOMPARE(rig.form.Label9->text(), rig.zustand.aktuellesFile);
@@ -231,7 +222,7 @@ private slots:
         rig.zustand.aktuellesFile = rig.zustand.letzteDateien[1];
         rig.player.failOpen = true;
 
-        rig.commands.letzte_Datei_laden();
+        rig.files.commands.letzte_Datei_laden();
 
         QCOMPARE(rig.dialogs.shown.size(), 1);
         QVERIFY(!rig.zustand.dateibereit);
@@ -261,7 +252,7 @@ private slots:
         rig.dialogs.answerOk = answerOk;
         rig.shell.trashWorks = trashWorks;
 
-        rig.commands.lschen1Click();
+        rig.files.commands.lschen1Click();
 
         QCOMPARE(rig.dialogs.shown.value(0),
                  "confirm: Soll \"" + path + "\" in den Papierkorb gelöscht werden?");
@@ -278,7 +269,7 @@ private slots:
 
     void deletionAsksNothingWithoutAFile() {
         Rig rig;
-        rig.commands.lschen1Click();
+        rig.files.commands.lschen1Click();
         QVERIFY(rig.dialogs.shown.isEmpty());
         QVERIFY(rig.shell.trashed.isEmpty());
     }

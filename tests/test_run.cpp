@@ -22,6 +22,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeHotkeys.h"
 #include "support/FakeSerialLines.h"
+#include "support/FileParts.h"
 #include "support/SilentWav.h"
 
 #include <QSettings>
@@ -47,19 +48,10 @@ struct Core {
     PositionDisplay display{z, shown, player, texte};
     Transport transport{z, shown, player, display, texte};
     PauseStepBack pauseStepBack{z, player, display, z.RuecksprungPause};
-    RecentFiles recent{z, shown};
-    FileAdmission admission{z,     shown, player, dialogs,
-                            shell, texte, recent, [this] { display.anzeige_auf_0(); }};
     std::unique_ptr<Markers> markers;
-    RecentFileCommands recentCommands{z,
-                                      shown,
-                                      dialogs,
-                                      shell,
-                                      texte,
-                                      admission,
-                                      [this] { display.anzeige_auf_0(); },
-                                      [this] { markers->zurMarkierungspringen1Click(); }};
-    SettingsStore store{z, [this] { recent.Files_ordnen(); },
+    FileParts files{z,     shown, player,  dialogs,
+                    shell, texte, display, [this] { markers->zurMarkierungspringen1Click(); }};
+    SettingsStore store{z, [this] { files.recent.Files_ordnen(); },
                         SettingsStore::Locations{settingsFile, {}}};
     PortNames portNames;
     PedalDevice pedal{z, serial, portNames};
@@ -72,8 +64,8 @@ struct Core {
     Core() {
         markers = std::make_unique<Markers>(z, shown, player, transport, [this] { run->save(); });
         run = std::make_unique<Run>(Run::Parts{z, texte, dialogs, hotkeyService, player, shown,
-                                               display, transport, pauseStepBack, admission,
-                                               recentCommands, store, *markers, portNames, pedal,
+                                               display, transport, pauseStepBack, files.admission,
+                                               files.commands, store, *markers, portNames, pedal,
                                                usbPedals, pedalInputs, hotkeys});
     }
 };
@@ -194,7 +186,7 @@ private slots:
 
         const QString file = core.folder.filePath(QStringLiteral("diktat.wav"));
         writeSilentWav(file, 90);
-        QVERIFY(core.admission.Datei_pruefen(file));
+        QVERIFY(core.files.admission.Datei_pruefen(file));
         QVERIFY(!tick.asleep());
         core.z.kompatibel = false; // the decisions only, without sound
         emit tick.ticked();

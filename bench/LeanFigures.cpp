@@ -177,6 +177,8 @@ struct Table {
                     "MB", "", 1};
     Figure rssMpv{"peak RSS while playing", "mpv", "MB", "", 1};
     Figure secondStart{"second start to the file shown", "", "ms", "≤ 150 ms", 1};
+    Figure commandLine{"a command-line action, start to taken by the running program", "", "ms",
+                       "≤ 50 ms", 1};
 };
 
 // The program started with `file`: to the window mapped, and from there to the file shown.
@@ -256,6 +258,12 @@ void playing(Display* display, const LeanFiles& files, Table& table, qint64 serv
         table.secondStart.ours.push_back(msUntil(
             clock, [&] { return openTrack().title == title; }, kShownTimeoutMs));
         second.waitForFinished(5000);
+        // A desktop shortcut's command: it ends once the running program has taken the action.
+        QProcess action;
+        clock.restart();
+        action.start(files.program, {QStringLiteral("--pause")});
+        const bool taken = action.waitForFinished(5000) && action.exitCode() == 0;
+        table.commandLine.ours.push_back(taken ? clock.nsecsElapsed() / 1e6 : -1);
     };
     const auto theirs = [&] {
         if (!haveMpv) {
@@ -291,7 +299,7 @@ void print(const Table& table, int rounds, bool haveMpv) {
     for (const Figure* f :
          {&table.bareStart, &table.sampleStart, &table.longStart, &table.sampleShown,
           &table.longShown, &table.cpu, &table.server, &table.pausedCpu, &table.wakeUps,
-          &table.rssBare, &table.rssFloor, &table.rssMpv, &table.secondStart}) {
+          &table.rssBare, &table.rssFloor, &table.rssMpv, &table.secondStart, &table.commandLine}) {
         std::vector<double> ratios;
         for (size_t i = 0; i < std::min(f->ours.size(), f->theirs.size()); ++i)
             if (f->ours[i] >= 0 && f->theirs[i] > 0)

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QThread>
@@ -75,8 +76,14 @@ double msUntil(const QElapsedTimer& clock, const std::function<bool()>& done, in
 // One started subject; ends it when it goes.
 class Subject {
 public:
-    Subject(Display* display, const QString& program, const QStringList& arguments)
+    Subject(Display* display, const QString& program, const QStringList& arguments,
+            const QString& preload = {})
         : display_(display) {
+        if (!preload.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LD_PRELOAD"), preload);
+            process_.setProcessEnvironment(environment);
+        }
         clock_.start();
         process_.start(program, arguments);
         process_.waitForStarted();
@@ -166,8 +173,12 @@ struct Table {
     Figure wakeUps{"wake-ups while paused with the file open", "", "/s", "≤ 2 /s", 1};
     Figure pausedCpu{"CPU while paused with the file open", "", "% of a core", "", 3};
     Figure rssBare{"peak RSS while playing", "bare Qt window", "MB", "≤ bare + 15 MB", 1};
+    Figure rssFloor{"peak RSS while playing", "bare Qt window with the engine's libraries loaded",
+                    "MB", "", 1};
     Figure rssMpv{"peak RSS while playing", "mpv", "MB", "", 1};
     Figure secondStart{"second start to the file shown", "", "ms", "≤ 150 ms", 1};
+    Figure commandLine{"a command-line action, start to taken by the running program", "", "ms",
+                       "≤ 50 ms", 1};
 };
 
 // The program started with `file`: to the window mapped, and from there to the file shown.
@@ -190,6 +201,14 @@ void startUps(Display* display, const LeanFiles& files, Table& table, bool rever
             table.longStart.theirs.push_back(table.bareStart.theirs.back());
             QThread::msleep(500);
             table.rssBare.theirs.push_back(peakRssKb(bare.pid()) / 1024.0);
+        },
+        [&] {
+            // FFmpeg's and PulseAudio's libraries with everything they pull in, loaded and
+            // bound, nothing decoded: no program that plays through them can weigh less.
+            Subject floor(display, files.bareWindow, {}, files.engine);
+            floor.mapMs();
+            QThread::msleep(500);
+            table.rssFloor.theirs.push_back(peakRssKb(floor.pid()) / 1024.0);
         },
         [&] {
             Subject horch(display, files.program, {});
@@ -228,6 +247,7 @@ void playing(Display* display, const LeanFiles& files, Table& table, qint64 serv
         table.cpu.ours.push_back(cpu);
         table.server.ours.push_back(serverCpu);
         table.rssBare.ours.push_back(peakRssKb(horch.pid()) / 1024.0);
+        table.rssFloor.ours.push_back(table.rssBare.ours.back());
         table.rssMpv.ours.push_back(table.rssBare.ours.back());
         // A double-click on another dictation while this one plays.
         QProcess second;
@@ -238,6 +258,12 @@ void playing(Display* display, const LeanFiles& files, Table& table, qint64 serv
         table.secondStart.ours.push_back(msUntil(
             clock, [&] { return openTrack().title == title; }, kShownTimeoutMs));
         second.waitForFinished(5000);
+        // A desktop shortcut's command: it ends once the running program has taken the action.
+        QProcess action;
+        clock.restart();
+        action.start(files.program, {QStringLiteral("--pause")});
+        const bool taken = action.waitForFinished(5000) && action.exitCode() == 0;
+        table.commandLine.ours.push_back(taken ? clock.nsecsElapsed() / 1e6 : -1);
     };
     const auto theirs = [&] {
         if (!haveMpv) {
@@ -273,7 +299,7 @@ void print(const Table& table, int rounds, bool haveMpv) {
     for (const Figure* f :
          {&table.bareStart, &table.sampleStart, &table.longStart, &table.sampleShown,
           &table.longShown, &table.cpu, &table.server, &table.pausedCpu, &table.wakeUps,
-          &table.rssBare, &table.rssMpv, &table.secondStart}) {
+          &table.rssBare, &table.rssFloor, &table.rssMpv, &table.secondStart, &table.commandLine}) {
         std::vector<double> ratios;
         for (size_t i = 0; i < std::min(f->ours.size(), f->theirs.size()); ++i)
             if (f->ours[i] >= 0 && f->theirs[i] > 0)

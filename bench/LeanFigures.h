@@ -7,6 +7,8 @@
 struct LeanFiles {
     QString program;    // the program under test
     QString bareWindow; // the bench's bare window
+    QString engine;     // the program's sound engine library, loaded into the bare window for
+                        // the memory floor: what FFmpeg and PulseAudio cost before a byte plays
     QString sample;     // a short dictation
     QString longFile;   // a 2-hour MP3
 };

@@ -685,8 +685,8 @@ int main(int argc, char** argv) {
         const QString bin = QCoreApplication::applicationDirPath();
         // HORCH_BENCH_PROGRAM: another build of the program, e.g. an earlier one to compare with.
         printLeanFigures({qEnvironmentVariable("HORCH_BENCH_PROGRAM", bin + "/horch"),
-                          bin + "/horch-bare-window", bin + "/../assets/beispiel-diktat.mp3",
-                          longFile},
+                          bin + "/horch-bare-window", bin + "/libhorch-engine.so",
+                          bin + "/../assets/beispiel-diktat.mp3", longFile},
                          args.size() > 2 ? args[2].toInt() : 7);
         return 0;
     }

@@ -25,7 +25,9 @@ HttpFetcher::HttpFetcher(std::chrono::milliseconds stallLimit) : stallLimit_(sta
 QNetworkReply* HttpFetcher::get(const QUrl& address) {
     QNetworkRequest request(address);
     request.setTransferTimeout(int(stallLimit_.count()));
-    return network_.get(request);
+    if (!network_)
+        network_ = std::make_unique<QNetworkAccessManager>();
+    return network_->get(request);
 }
 
 bool HttpFetcher::waitFor(QNetworkReply& reply) {

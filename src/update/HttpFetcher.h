@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkReply;
@@ -40,6 +41,8 @@ private:
     // (the application is quitting), in which case the reply is aborted.
     static bool waitFor(QNetworkReply& reply);
 
-    QNetworkAccessManager network_;
+    // Made at the first download: most runs never ask for one, and the network stack's start
+    // then costs neither start-up time nor memory.
+    std::unique_ptr<QNetworkAccessManager> network_;
     std::chrono::milliseconds stallLimit_;
 };

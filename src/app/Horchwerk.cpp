@@ -315,6 +315,14 @@ void Horchwerk::connectRemote() {
     remote_.setTempo = [this](int percent) { window_->form().SpinEdit1->setValue(percent); };
     remote_.referenceText = [this] { return reference_.current().value_or(QString()); };
     remote_.referenceOffset = [this] { return qint64(markers_.versatz()); };
+    remote_.keyPanels = [this] {
+        QStringList panels;
+        for (const KeyPanel& panel : shown_.panels())
+            panels << panel.text();
+        for (const KeyPanel& panel : shown_.worklistPanels())
+            panels << panel.text();
+        return panels;
+    };
     remote_.state = [this] {
         quint16 left = 0;
         quint16 right = 0;

@@ -176,8 +176,13 @@ void Horchwerk::readDesktopShortcuts() {
     hotkeys_.setDesktopShortcuts(keys);
 }
 
-// The desktop's consent to typing is kept in the settings; a refusal is said once.
+// The desktop's consent to typing and what it answered for each key are kept in the settings; a
+// refusal is said once.
 void Horchwerk::connectPortalTyping() {
+    if (services_.portalShortcuts)
+        services_.portalShortcuts->setHooks(
+            {[this] { return store_.waylandShortcuts(); },
+             [this](const QStringList& history) { store_.setWaylandShortcuts(history); }});
     if (!services_.portalKeys)
         return;
     services_.portalKeys->setHooks(

@@ -213,6 +213,7 @@ void Horchwerk::connectCommands() {
         }
         display_.Statusbar_aktualisieren();
     };
+    display_.keyInUse = [this](int identifier) { return hotkeys_.keyInUse(identifier); };
     display_.keyUnavailable = [this](int identifier) {
         if (hotkeys_.heldElsewhere(identifier))
             return texte_.txt_Taste_besetzt_Tipp;

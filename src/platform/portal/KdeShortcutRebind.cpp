@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QKeySequence>
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +15,12 @@ QDBusMessage call(QDBusConnection& bus, const QString& method, const QVariantLis
         kService, QStringLiteral("/kglobalaccel"), QStringLiteral("org.kde.KGlobalAccel"), method);
     message.setArguments(arguments);
     return bus.call(message, QDBus::Block, 2000);
+}
+
+// kglobalaccel answers a shortcut without a key as [0].
+bool hasKey(const QDBusMessage& reply) {
+    const QList<int> keys = qdbus_cast<QList<int>>(reply.arguments().value(0));
+    return std::any_of(keys.begin(), keys.end(), [](int key) { return key != 0; });
 }
 
 } // namespace
@@ -29,9 +36,14 @@ bool rebindOnKde(QDBusConnection& bus, const QString& component, const QString& 
     constexpr uint kNoAutoloading = 4;
     if (call(bus, QStringLiteral("doRegister"), {action}).type() != QDBusMessage::ReplyMessage)
         return false;
+    // A key the typist set in Plasma's settings meanwhile stays.
+    const QDBusMessage keys = call(bus, QStringLiteral("shortcut"), {action});
+    if (keys.type() != QDBusMessage::ReplyMessage)
+        return false;
+    if (hasKey(keys))
+        return true;
     const QDBusMessage reply =
         call(bus, QStringLiteral("setShortcut"),
              {action, QVariant::fromValue(QList<int>{sequence[0].toCombined()}), kNoAutoloading});
-    return reply.type() == QDBusMessage::ReplyMessage &&
-           !qdbus_cast<QList<int>>(reply.arguments().value(0)).isEmpty();
+    return reply.type() == QDBusMessage::ReplyMessage && hasKey(reply);
 }

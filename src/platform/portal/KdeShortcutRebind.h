@@ -6,7 +6,7 @@
 #include <QDBusConnection>
 #include <QString>
 
-// Gives the shortcut `id` of `component` the key named `key` ("F4") where kglobalaccel runs and
-// no other program holds the key now. True when it has the key afterwards.
+// Gives the shortcut `id` of `component` the key named `key` ("F4") where kglobalaccel runs, the
+// shortcut has no key and no other program holds that one now. True when it has a key afterwards.
 bool rebindOnKde(QDBusConnection& bus, const QString& component, const QString& id,
                  const QString& description, const QString& key);

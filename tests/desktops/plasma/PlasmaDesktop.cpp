@@ -209,7 +209,7 @@ bool PlasmaDesktop::forgetComponent(const QString& component) {
 }
 
 bool PlasmaDesktop::holdKey(const QString& component, int qtKey) {
-    const QStringList action{component, QStringLiteral("take"), component, QStringLiteral("Take")};
+    const QStringList action{component, QString::number(qtKey), component, QStringLiteral("Take")};
     // Present and not loaded from the stored keys: it takes the key now.
     constexpr uint kSetPresent = 2;
     constexpr uint kNoAutoloading = 4;
@@ -220,14 +220,14 @@ bool PlasmaDesktop::holdKey(const QString& component, int qtKey) {
                .isValid();
 }
 
-bool PlasmaDesktop::releaseKey(const QString& component) {
-    return kglobalaccel(QStringLiteral("unregister"), {component, QStringLiteral("take")}).toBool();
+bool PlasmaDesktop::releaseKey(const QString& component, int qtKey) {
+    return kglobalaccel(QStringLiteral("unregister"), {component, QString::number(qtKey)}).toBool();
 }
 
-bool PlasmaDesktop::clearKey(const QString& component, const QString& shortcut) {
+bool PlasmaDesktop::setKey(const QString& component, const QString& shortcut,
+                           const QList<int>& qtKeys) {
     const QStringList action{component, shortcut, QString(), QString()};
-    return kglobalaccel(QStringLiteral("setForeignShortcut"),
-                        {action, QVariant::fromValue(QList<int>{})})
+    return kglobalaccel(QStringLiteral("setForeignShortcut"), {action, QVariant::fromValue(qtKeys)})
         .isValid();
 }
 

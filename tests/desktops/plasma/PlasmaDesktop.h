@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -38,11 +39,11 @@ public:
     QStringList shortcutNames(const QString& component) const;
     // Removes the component with all its shortcuts, as the settings' "remove" does.
     bool forgetComponent(const QString& component);
-    // Another component takes the key (a Qt key code).
+    // Another component takes the key (a Qt key code), and lets it go.
     bool holdKey(const QString& component, int qtKey);
-    bool releaseKey(const QString& component);
-    // The typist leaves the shortcut without a key.
-    bool clearKey(const QString& component, const QString& shortcut);
+    bool releaseKey(const QString& component, int qtKey);
+    // The typist gives the shortcut other keys in Plasma's settings, or none.
+    bool setKey(const QString& component, const QString& shortcut, const QList<int>& qtKeys);
 
 private:
     QProcess& spawn(const QString& program, const QStringList& arguments,

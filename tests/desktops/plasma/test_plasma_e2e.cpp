@@ -17,7 +17,10 @@ constexpr int kF2 = 60;
 constexpr int kF3 = 61;
 constexpr int kF4 = 62;
 constexpr int kF5 = 63;
+constexpr int kF9 = 67;
+constexpr int kQtF3 = 0x01000032;
 constexpr int kQtF4 = 0x01000033;
+constexpr int kQtF9 = 0x01000038;
 const QString kOther = QStringLiteral("horch-test-other");
 const QString kNoKey = QStringLiteral("\u2014");
 
@@ -106,7 +109,8 @@ private slots:
     void fourKeysBoundAtFirstStartAndActing() {
         Program program(desktop_);
         QVERIFY(program.start(file_));
-        QTRY_VERIFY_WITH_TIMEOUT(program.keysShown({"F5", "F2", "F3", "F4"}), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(program.keysShown({"F5", "F2", "F3", "F4"}),
+                                  qPrintable(program.keyPanels().join(" | ")), 15000);
         QCOMPARE(desktop_.componentFriendlyName(QStringLiteral("Horchwerk")), "Horchwerk");
         QStringList names = desktop_.shortcutNames(QStringLiteral("Horchwerk"));
         names.sort();
@@ -146,35 +150,46 @@ private slots:
     }
 
     // A key that another component holds reaches no command: its panel shows no key. Once the
-    // other lets go, the next start binds it; a key the typist cleared stays cleared.
+    // other lets go, the next start binds it; a key the typist set or cleared in Plasma's
+    // settings stays as set.
     void keyHeldElsewhereShowsNoKeyAndIsBoundOnceFree() {
-        QVERIFY(desktop_.forgetComponent(QStringLiteral("Horchwerk")));
+        const QString component = QStringLiteral("Horchwerk");
+        QVERIFY(desktop_.forgetComponent(component));
         QVERIFY(desktop_.holdKey(kOther, kQtF4));
+        QVERIFY(desktop_.holdKey(kOther, kQtF3));
         const QTemporaryDir config;
         Program first(desktop_, config.path());
         QVERIFY(first.start(file_));
-        QTRY_VERIFY_WITH_TIMEOUT(first.keysShown({"F5", "F2", "F3", kNoKey}), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(first.keysShown({"F5", "F2", kNoKey, kNoKey}),
+                                  qPrintable(first.keyPanels().join(" | ")), 15000);
         QTest::qWait(300);
-        QVERIFY(first.keysShown({"F5", "F2", "F3", kNoKey}));
+        QVERIFY(first.keysShown({"F5", "F2", kNoKey, kNoKey}));
         QVERIFY(desktop_.press({kF4}));
         QVERIFY(!moving(first));
         QVERIFY(first.close());
 
-        QVERIFY(desktop_.releaseKey(kOther));
+        // Meanwhile the typist gives pause F9 in Plasma's settings.
+        QVERIFY(desktop_.setKey(component, QStringLiteral("pause"), {kQtF9}));
+        QVERIFY(desktop_.releaseKey(kOther, kQtF4));
+        QVERIFY(desktop_.releaseKey(kOther, kQtF3));
         Program second(desktop_, config.path());
         QVERIFY(second.start(file_));
-        QTRY_VERIFY_WITH_TIMEOUT(second.keysShown({"F5", "F2", "F3", "F4"}), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(second.keysShown({"F5", "F2", "F9", "F4"}),
+                                  qPrintable(second.keyPanels().join(" | ")), 15000);
         QVERIFY(pressedUntil(desktop_, kF4, [&] { return moving(second); }));
-        second.pause();
-        // The typist takes F2 away in Plasma's settings.
-        QVERIFY(desktop_.clearKey(QStringLiteral("Horchwerk"), QStringLiteral("rewind")));
+        QVERIFY(desktop_.press({kF9}));
+        QTest::qWait(300);
+        QVERIFY(!moving(second));
+        // The typist takes F2 away.
+        QVERIFY(desktop_.setKey(component, QStringLiteral("rewind"), {}));
         QVERIFY(second.close());
 
         Program third(desktop_, config.path());
         QVERIFY(third.start(file_));
-        QTRY_VERIFY_WITH_TIMEOUT(third.keysShown({"F5", kNoKey, "F3", "F4"}), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(third.keysShown({"F5", kNoKey, "F9", "F4"}),
+                                  qPrintable(third.keyPanels().join(" | ")), 15000);
         QTest::qWait(500);
-        QVERIFY(third.keysShown({"F5", kNoKey, "F3", "F4"}));
+        QVERIFY(third.keysShown({"F5", kNoKey, "F9", "F4"}));
         QVERIFY(third.close());
     }
 

@@ -11,6 +11,17 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
+namespace {
+
+// Plasma 5.27 names the keys' component after the session's token, so it is the program's name.
+const QString kSessionToken = QStringLiteral("Horchwerk");
+
+QString idOf(const HotkeyRequest& request) {
+    return request.name.isEmpty() ? QString::number(request.identifier) : request.name;
+}
+
+} // namespace
+
 const QString PortalHotkeyService::kInterface =
     QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
@@ -40,23 +51,10 @@ PortalShortcuts PortalHotkeyService::shortcutsFor(const std::vector<HotkeyReques
         // The key names are already in the shortcut format ("F4").
         if (!request.preferredKey.isEmpty())
             properties.insert(QStringLiteral("preferred_trigger"), request.preferredKey);
-        const QString id =
-            request.name.isEmpty() ? QString::number(request.identifier) : request.name;
-        shortcuts.append({id, properties});
+        shortcuts.append({idOf(request), properties});
     }
     return shortcuts;
 }
-
-namespace {
-
-// Plasma 5.27 names the keys' component after the session's token, so it is the program's name.
-const QString kSessionToken = QStringLiteral("Horchwerk");
-
-QString idOf(const HotkeyRequest& request) {
-    return request.name.isEmpty() ? QString::number(request.identifier) : request.name;
-}
-
-} // namespace
 
 void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
     const int generation = ++generation_;

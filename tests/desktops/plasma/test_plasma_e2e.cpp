@@ -6,7 +6,6 @@
 #include "support/DesktopSession.h"
 
 #include <QDBusInterface>
-#include <QDBusReply>
 #include <QFile>
 #include <QTest>
 
@@ -24,7 +23,7 @@ constexpr int kQtF9 = 0x01000038;
 const QString kOther = QStringLiteral("horch-test-other");
 const QString kNoKey = QStringLiteral("\u2014");
 
-// The program on the desktop, with a configuration folder that outlives it when asked to.
+// The program on the desktop, with a fresh configuration folder or the one given.
 class Program {
 public:
     Program(PlasmaDesktop& desktop, const QString& configFolder = QString())

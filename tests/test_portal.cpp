@@ -2,6 +2,7 @@
 #include "platform/portal/PortalConnection.h"
 #include "platform/portal/PortalHotkeyService.h"
 #include "platform/portal/PortalKeyInjector.h"
+#include "platform/portal/ShortcutHistory.h"
 #include "support/PortalRig.h"
 
 #include <QSignalSpy>
@@ -122,10 +123,11 @@ private slots:
         rig.backend(QStringLiteral("Press"), {QStringLiteral("pause")});
         QTRY_COMPARE(pressed.size(), 2);
         QCOMPARE(pressed.last().first().toInt(), 177);
-        // Each session under the program's name, which Plasma lists the keys under.
+        // Each session under the program's name, which Plasma lists the keys under; this desktop
+        // answers CreateSession with the keys, as Plasma 5.27 does, so each binding asks twice.
         const QStringList sessions =
             rig.backend(QStringLiteral("Sessions")).arguments().value(0).toStringList();
-        QCOMPARE(sessions.size(), 2);
+        QCOMPARE(sessions.size(), 4);
         for (const QString& session : sessions)
             QVERIFY2(session.endsWith(QLatin1String("/Horchwerk")), qPrintable(session));
     }
@@ -196,6 +198,29 @@ private slots:
         QCOMPARE(declined, 1);
         QCOMPARE(rig.backend(QStringLiteral("Starts")).arguments().value(0).toUInt(), 1u);
         QVERIFY(keysyms(rig).isEmpty());
+    }
+
+    // A key is lost only when it got none at its first binding (another program held it); one
+    // that had a key and lost it later was cleared by the user. Kept across runs as entries.
+    void shortcutHistoryTellsTheKeysLostAtTheirFirstBinding() {
+        ShortcutHistory history({"pause", "rewind!", "!", "a!b", ""});
+        QCOMPARE(history.entries(), QStringList({"pause", "rewind!"}));
+        history.answered(QStringLiteral("play"), false);     // first binding, no key
+        history.answered(QStringLiteral("reference"), true); // first binding, a key
+        history.answered(QStringLiteral("pause"), false);    // had one: cleared on purpose
+        QVERIFY(history.lost(QStringLiteral("play")));
+        QVERIFY(history.lost(QStringLiteral("rewind")));
+        QVERIFY(!history.lost(QStringLiteral("reference")));
+        QVERIFY(!history.lost(QStringLiteral("pause")));
+        QVERIFY(!history.lost(QStringLiteral("unknown")));
+
+        ShortcutHistory next(history.entries());
+        next.answered(QStringLiteral("rewind"), false); // still held elsewhere
+        next.answered(QStringLiteral("play"), true);    // free again and bound
+        QVERIFY(next.lost(QStringLiteral("rewind")));
+        QVERIFY(!next.lost(QStringLiteral("play")));
+        next.answered(QStringLiteral("play"), false); // cleared afterwards
+        QVERIFY(!next.lost(QStringLiteral("play")));
     }
 };
 

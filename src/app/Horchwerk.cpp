@@ -176,8 +176,13 @@ void Horchwerk::readDesktopShortcuts() {
     hotkeys_.setDesktopShortcuts(keys);
 }
 
-// The desktop's consent to typing is kept in the settings; a refusal is said once.
+// The desktop's consent to typing and what it answered for each key are kept in the settings; a
+// refusal is said once.
 void Horchwerk::connectPortalTyping() {
+    if (services_.portalShortcuts)
+        services_.portalShortcuts->setHooks(
+            {[this] { return store_.waylandShortcuts(); },
+             [this](const QStringList& history) { store_.setWaylandShortcuts(history); }});
     if (!services_.portalKeys)
         return;
     services_.portalKeys->setHooks(
@@ -208,6 +213,7 @@ void Horchwerk::connectCommands() {
         }
         display_.Statusbar_aktualisieren();
     };
+    display_.keyInUse = [this](int identifier) { return hotkeys_.keyInUse(identifier); };
     display_.keyUnavailable = [this](int identifier) {
         if (hotkeys_.heldElsewhere(identifier))
             return texte_.txt_Taste_besetzt_Tipp;
@@ -315,6 +321,14 @@ void Horchwerk::connectRemote() {
     remote_.setTempo = [this](int percent) { window_->form().SpinEdit1->setValue(percent); };
     remote_.referenceText = [this] { return reference_.current().value_or(QString()); };
     remote_.referenceOffset = [this] { return qint64(markers_.versatz()); };
+    remote_.keyPanels = [this] {
+        QStringList panels;
+        for (const KeyPanel& panel : shown_.panels())
+            panels << panel.text();
+        for (const KeyPanel& panel : shown_.worklistPanels())
+            panels << panel.text();
+        return panels;
+    };
     remote_.state = [this] {
         quint16 left = 0;
         quint16 right = 0;

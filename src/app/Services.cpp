@@ -26,7 +26,9 @@ void Services::completeWithDefaults(QWidget* dialogParent) {
     if (!hotkeys && !keys && waylandSession()) {
         // The app id is the desktop file's name, which the portal's registry wants first.
         portal = std::make_unique<PortalConnection>(QGuiApplication::desktopFileName());
-        hotkeys = std::make_unique<PortalHotkeyService>(*portal);
+        auto portalHotkeys = std::make_unique<PortalHotkeyService>(*portal);
+        portalShortcuts = portalHotkeys.get();
+        hotkeys = std::move(portalHotkeys);
         auto typing = std::make_unique<PortalKeyInjector>(*portal, PortalKeyInjector::Hooks{});
         portalKeys = typing.get();
         keys = std::move(typing);

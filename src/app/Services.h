@@ -11,6 +11,7 @@
 #include "platform/VolumeProgram.h"
 #include "platform/hid/HidrawDevices.h"
 #include "platform/portal/PortalConnection.h"
+#include "platform/portal/PortalHotkeyService.h"
 #include "platform/portal/PortalKeyInjector.h"
 #include "platform/serial/SerialLines.h"
 
@@ -33,7 +34,8 @@ struct Services {
     std::unique_ptr<HotkeyService> hotkeys;
     std::unique_ptr<KeyInjector> keys;
     PortalKeyInjector* portalKeys = nullptr; // the typing through the portal, where it is in use
-    std::unique_ptr<VolumeProgram> volumeProgram; // default: the desktop's volume control
+    PortalHotkeyService* portalShortcuts = nullptr; // the keys through the portal, likewise
+    std::unique_ptr<VolumeProgram> volumeProgram;   // default: the desktop's volume control
     std::unique_ptr<Bell> bell; // default: the sound theme's bell, silent with HORCH_AUDIO=null
     HidrawRoots hidrawRoots;    // default: /sys and /dev
     // What a player put in here has to tell of its output's choice.

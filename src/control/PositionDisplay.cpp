@@ -55,7 +55,8 @@ void PositionDisplay::anzeige_auf_0() {
 
 void PositionDisplay::Statusbar_aktualisieren() {
     const auto panel = [this](const QString& caption, const QString& key, int identifier) {
-        return KeyPanel{caption, key, keyUnavailable ? keyUnavailable(identifier) : QString()};
+        return KeyPanel{caption, keyInUse ? keyInUse(identifier) : key,
+                        keyUnavailable ? keyUnavailable(identifier) : QString()};
     };
     display_.setPanels({panel(texte_.txt_Panel_Verweis, zustand_.HotKeyIndex, Hotkeys::kIndex),
                         panel(texte_.txt_Panel_Rewind + rewind_step::label(zustand_.Ruecksprung) +

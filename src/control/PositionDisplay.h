@@ -22,6 +22,9 @@ public:
     std::function<void()> jumped;
     // Why the key of a command (Hotkeys::kPlay, ...) does not work, empty while it does.
     std::function<QString(int identifier)> keyUnavailable;
+    // The key the desktop gave the command, where it chose another than the stored one; without
+    // it the panels show the stored keys.
+    std::function<QString(int identifier)> keyInUse;
 
     // Bar and seconds display follow the player, only while a file is ready.
     void anzeigeaktualisieren();

@@ -34,6 +34,10 @@ QStringList CommandService::worklist() const {
     return commands_.worklist ? commands_.worklist() : QStringList();
 }
 
+QStringList CommandService::keyPanels() const {
+    return commands_.keyPanels ? commands_.keyPanels() : QStringList();
+}
+
 void CommandService::later(std::function<void()> command) {
     QMetaObject::invokeMethod(this, std::move(command), Qt::QueuedConnection);
 }

@@ -28,6 +28,9 @@ class CommandService : public QObject, protected QDBusContext {
     // One line per dictation, fields separated by tabs: path, state (new, begun, abandoned,
     // done), holder, marker second, priority, length in ms, 1 when begun by this program.
     Q_PROPERTY(QStringList Worklist READ worklist)
+    // The status bar's key panels as they read, the four commands' first: "Play F4", or "Play —"
+    // where the key does not reach the program.
+    Q_PROPERTY(QStringList KeyPanels READ keyPanels)
 
 public:
     explicit CommandService(const RemoteCommands& commands, QObject* parent = nullptr);
@@ -44,6 +47,7 @@ public:
     void setLowCut(bool on);
     void setChannel(const QString& channel);
     QStringList worklist() const;
+    QStringList keyPanels() const;
 
     // Runs a command later, after the ones asked for before it.
     void later(std::function<void()> command);

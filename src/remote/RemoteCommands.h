@@ -44,6 +44,7 @@ struct RemoteCommands {
     std::function<void()> done;
     std::function<void()> handBack;
     std::function<QStringList()> worklist;   // one line per dictation, as the bus shows it
+    std::function<QStringList()> keyPanels;  // the status bar's key panels as they read
     std::function<QString()> referenceText;  // as F5 would write it now
     std::function<qint64()> referenceOffset; // the open file's seconds added to each reference
 };

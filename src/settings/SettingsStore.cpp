@@ -25,6 +25,7 @@ const QString kTop = QStringLiteral("Windows top");
 const QString kRuecksprung = QStringLiteral("Ruecksprung");
 const QString kHotKeyRueck = QStringLiteral("HotKeyRueck");
 const QString kWaylandWiederherstellung = QStringLiteral("Wayland/Wiederherstellung");
+const QString kWaylandTasten = QStringLiteral("Wayland/Tasten");
 const QString kHotKeyPlay = QStringLiteral("HotKeyPlay");
 const QString kHotKeyStop = QStringLiteral("HotKeyStop");
 const QString kHotKeyIndex = QStringLiteral("HotKeyIndex");
@@ -167,6 +168,9 @@ SettingsLoadReport SettingsStore::iniladen() {
         z_.Klang.channel =
             audio::ClarityChannel(read.oneOf(kKlangKanal, channelWords()).value_or(0));
         waylandRestoreToken_ = read.text(kWaylandWiederherstellung).value_or(QString());
+        waylandShortcuts_ = read.text(kWaylandTasten)
+                                .value_or(QString())
+                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         serverHost_ = read.text(kServerHost).value_or(QString::fromLatin1(kDefaultServerHost));
         portOverrides_.clear();
         for (int number = 1; number <= kPortCount; ++number) {
@@ -261,6 +265,8 @@ bool SettingsStore::inispeichern() {
         values.append({kWeitereGeraete, z_.weitereGeraete});
     if (!waylandRestoreToken_.isEmpty())
         values.append({kWaylandWiederherstellung, waylandRestoreToken_});
+    if (!waylandShortcuts_.isEmpty())
+        values.append({kWaylandTasten, waylandShortcuts_.join(QLatin1Char(' '))});
     for (auto it = portOverrides_.cbegin(); it != portOverrides_.cend(); ++it)
         values.append({portValueName(it.key()), it.value()});
 

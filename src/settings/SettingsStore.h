@@ -60,6 +60,9 @@ public:
     // Lets a Wayland desktop grant the typing again without asking (empty: ask); kept as it is.
     const QString& waylandRestoreToken() const { return waylandRestoreToken_; }
     void setWaylandRestoreToken(const QString& token) { waylandRestoreToken_ = token; }
+    // What a Wayland desktop answered for each key in earlier runs; kept as it is.
+    const QStringList& waylandShortcuts() const { return waylandShortcuts_; }
+    void setWaylandShortcuts(const QStringList& history) { waylandShortcuts_ = history; }
 
 private:
     QString keepCopyOfFile() const;
@@ -73,4 +76,5 @@ private:
     QString serverHost_;
     QMap<QString, QString> portOverrides_;
     QString waylandRestoreToken_;
+    QStringList waylandShortcuts_;
 };

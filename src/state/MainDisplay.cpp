@@ -1,6 +1,8 @@
 // Every write notifies, as a label's does; the window decides what a repeat costs.
 #include "state/MainDisplay.h"
 
+const QString KeyPanel::kNoKey = QStringLiteral("\u2014");
+
 void MainDisplay::setLamps(bool rewind, bool play) {
     rewindLamp_ = rewind;
     playLamp_ = play;

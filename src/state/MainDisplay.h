@@ -16,6 +16,11 @@ struct KeyPanel {
     QString key;
     QString unavailable; // why the key does not work; empty while it does
     bool operator==(const KeyPanel&) const = default;
+
+    // What a panel shows for a key that does not work.
+    static const QString kNoKey;
+    // The caption and the key, or no key.
+    QString text() const { return caption + (unavailable.isEmpty() ? key : kNoKey); }
 };
 
 class MainDisplay : public QObject {

@@ -28,8 +28,7 @@ QLabel* addPanel(QWidget& row, const QString& name) {
 }
 
 void showPanel(QLabel& label, const KeyPanel& panel) {
-    const bool works = panel.unavailable.isEmpty();
-    label.setText(panel.caption + (works ? panel.key : StatusPanels::kNoKey));
+    label.setText(panel.text());
     label.setToolTip(panel.unavailable);
 }
 
@@ -61,8 +60,6 @@ StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
     worklistRow_->hide();
     bar.addWidget(rows, 1);
 }
-
-const QString StatusPanels::kNoKey = QStringLiteral("\u2014");
 
 void StatusPanels::setPanels(const std::array<KeyPanel, 4>& panels) {
     bar_.setUpdatesEnabled(false);

@@ -19,8 +19,6 @@ public:
 
     // Adds the panels to `bar`, left to right.
     explicit StatusPanels(QStatusBar& bar);
-    // What a panel shows for a key that does not work.
-    static const QString kNoKey;
 
     // Sets all four panels at once, with no repaint in between.
     void setPanels(const std::array<KeyPanel, 4>& panels);

@@ -1,11 +1,26 @@
 // Plasma 5.27 takes the shortcuts only from CreateSession's options and later desktops only
-// from BindShortcuts, so both carry them.
+// from BindShortcuts, so both carry them. Plasma 5.27 also answers CreateSession with the keys
+// it meant to give: one that another program holds is named although the shortcut got none.
+// Its next session names the keys as they are, so such a desktop is asked a second time.
 #include "PortalHotkeyService.h"
 
+#include "platform/portal/KdeShortcutRebind.h"
 #include "platform/portal/PortalConnection.h"
+#include "platform/portal/ShortcutHistory.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+
+namespace {
+
+// Plasma 5.27 names the keys' component after the session's token, so it is the program's name.
+const QString kSessionToken = QStringLiteral("Horchwerk");
+
+QString idOf(const HotkeyRequest& request) {
+    return request.name.isEmpty() ? QString::number(request.identifier) : request.name;
+}
+
+} // namespace
 
 const QString PortalHotkeyService::kInterface =
     QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
@@ -36,9 +51,7 @@ PortalShortcuts PortalHotkeyService::shortcutsFor(const std::vector<HotkeyReques
         // The key names are already in the shortcut format ("F4").
         if (!request.preferredKey.isEmpty())
             properties.insert(QStringLiteral("preferred_trigger"), request.preferredKey);
-        const QString id =
-            request.name.isEmpty() ? QString::number(request.identifier) : request.name;
-        shortcuts.append({id, properties});
+        shortcuts.append({idOf(request), properties});
     }
     return shortcuts;
 }
@@ -49,33 +62,56 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
     session_.clear();
     held_.clear();
     identifiers_.clear();
+    preferred_.clear();
     triggers_.clear();
     failed_ = false;
     if (!available_) {
         emit bound({});
         return;
     }
+    for (const HotkeyRequest& request : requests) {
+        identifiers_[idOf(request)] = request.identifier;
+        if (!request.preferredKey.isEmpty())
+            preferred_.insert(idOf(request));
+    }
+    rebindLost(requests);
+    createSession(generation, shortcutsFor(requests), false);
+}
+
+// A key lost to another program at its first binding is asked for again at each start, until
+// the desktop gives it.
+void PortalHotkeyService::rebindLost(const std::vector<HotkeyRequest>& requests) {
+    const ShortcutHistory history(hooks_.history ? hooks_.history() : QStringList());
     for (const HotkeyRequest& request : requests)
-        identifiers_[request.name.isEmpty() ? QString::number(request.identifier) : request.name] =
-            request.identifier;
-    const PortalShortcuts shortcuts = shortcutsFor(requests);
-    // Plasma 5.27 names the keys' component after the session's token, so it is the program's
-    // name; the session before was closed above, which frees the name for the new one.
-    const QString sessionToken = QStringLiteral("Horchwerk");
-    const QString session = portal_.sessionPath(sessionToken);
-    const QVariantMap options{{QStringLiteral("session_handle_token"), sessionToken},
+        if (!request.preferredKey.isEmpty() && history.lost(idOf(request)))
+            rebindOnKde(portal_.bus(), kSessionToken, idOf(request), request.description,
+                        request.preferredKey);
+}
+
+// The session before was closed, which frees the token for the new one.
+void PortalHotkeyService::createSession(int generation, const PortalShortcuts& shortcuts,
+                                        bool again) {
+    const QString session = portal_.sessionPath(kSessionToken);
+    const QVariantMap options{{QStringLiteral("session_handle_token"), kSessionToken},
                               {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};
-    portal_.request(kInterface, QStringLiteral("CreateSession"), {}, options,
-                    [this, generation, session, shortcuts](uint response, const QVariantMap&) {
-                        if (generation != generation_)
-                            return;
-                        if (response != 0) {
-                            fail();
-                            return;
-                        }
-                        session_ = session;
-                        bindShortcuts(generation, shortcuts);
-                    });
+    portal_.request(
+        kInterface, QStringLiteral("CreateSession"), {}, options,
+        [this, generation, session, shortcuts, again](uint response, const QVariantMap& results) {
+            if (generation != generation_)
+                return;
+            if (response != 0) {
+                fail();
+                return;
+            }
+            session_ = session;
+            if (!again && results.contains(QStringLiteral("shortcuts"))) {
+                portal_.closeSession(session_);
+                session_.clear();
+                createSession(generation, shortcuts, true);
+                return;
+            }
+            bindShortcuts(generation, shortcuts);
+        });
 }
 
 void PortalHotkeyService::bindShortcuts(int generation, const PortalShortcuts& shortcuts) {
@@ -118,7 +154,17 @@ void PortalHotkeyService::fail() {
 
 void PortalHotkeyService::report(const QVariantMap& results) {
     update(qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts"))));
+    remember();
     emit bound(triggers_);
+}
+
+void PortalHotkeyService::remember() {
+    if (!hooks_.keepHistory)
+        return;
+    ShortcutHistory history(hooks_.history ? hooks_.history() : QStringList());
+    for (const QString& id : preferred_)
+        history.answered(id, triggers_.count(identifiers_.at(id)) > 0);
+    hooks_.keepHistory(history.entries());
 }
 
 // A shortcut the desktop left without a trigger reaches no key, so it is not reported.

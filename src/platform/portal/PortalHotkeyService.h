@@ -6,6 +6,8 @@
 #include "platform/portal/PortalShortcuts.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -18,8 +20,17 @@ class PortalHotkeyService : public HotkeyService {
 public:
     static const QString kInterface;
 
+    struct Hooks {
+        // What the desktop answered for each shortcut in earlier runs (ShortcutHistory).
+        std::function<QStringList()> history;
+        // Keeps it for the next run.
+        std::function<void(const QStringList&)> keepHistory;
+    };
+
     explicit PortalHotkeyService(PortalConnection& portal, QObject* parent = nullptr);
     ~PortalHotkeyService() override;
+
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     // True where the portal offers GlobalShortcuts, unless it failed to bind them the last time
     // (a desktop whose portal advertises keys it cannot give).
@@ -35,20 +46,26 @@ private slots:
 
 private:
     static PortalShortcuts shortcutsFor(const std::vector<HotkeyRequest>& requests);
+    void rebindLost(const std::vector<HotkeyRequest>& requests);
+    void createSession(int generation, const PortalShortcuts& shortcuts, bool again);
     void bindShortcuts(int generation, const PortalShortcuts& shortcuts);
     void listShortcuts(int generation);
     void report(const QVariantMap& results);
+    // What the desktop gave at binding, for the next run.
+    void remember();
     void fail();
     void update(const PortalShortcuts& shortcuts);
     // The identifier of the shortcut a signal of the current session names, or -1.
     int identifierOf(const QDBusMessage& message) const;
 
     PortalConnection& portal_;
+    Hooks hooks_;
     bool available_ = false;
     bool failed_ = false;
     int generation_ = 0; // answers of an earlier bind() are dropped
     QString session_;
     std::map<QString, int> identifiers_; // shortcut id -> identifier
+    std::set<QString> preferred_;        // the ids that asked for a key
     Triggers triggers_;                  // what the desktop last reported
     std::set<int> held_;                 // activated and not yet deactivated: a second is a repeat
 };

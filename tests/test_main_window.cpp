@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -350,6 +352,30 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!rig.player->playing);
         QVERIFY(!z.play);
+    }
+
+    // Nothing looks at what the bus shows while nothing moves: each change a client sees is told
+    // to its watcher as it is made, also while the tick sleeps.
+    void theBusStateIsToldOfChangesWhileTheTickSleeps() {
+        Rig rig(audio_);
+        const remote::RemoteCommands& remote = rig.program->remoteCommands();
+        int told = 0;
+        remote.watchState([&told] { ++told; });
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"volume from the bus", [&] { remote.setVolume(0.5); }},
+            {"tempo from the bus", [&] { remote.setTempo(150); }},
+            {"tempo from the box", [&] { rig.ui().SpinEdit1->stepDown(); }},
+            {"play", [&] { remote.play(); }},
+        };
+        for (const auto& [name, change] : changes) {
+            QTRY_VERIFY2(rig.program->run().tick().asleep(), name);
+            told = 0;
+            change();
+            QTRY_VERIFY2(told > 0, name);
+        }
+        QCOMPARE(rig.player->volume().left, quint16(32768));
+        QCOMPARE(rig.player->tempo(), 145);
+        QVERIFY(remote.state().playing);
     }
 
 private:

@@ -1,5 +1,6 @@
-// The state is looked at a few times a second and what changed is signalled in one message;
-// the commands go through the own interface's queue, so both arrive in the order they were sent.
+// The state is looked at whenever the program says it may have changed, and what did change is
+// signalled in one message; nothing wakes the program while nothing moves. The commands go
+// through the own interface's queue, so both arrive in the order they were sent.
 #include "remote/Mpris.h"
 
 #include "engine/Player.h"
@@ -19,7 +20,6 @@ namespace remote {
 
 namespace {
 
-constexpr int kWatchMs = 200;
 constexpr qint64 kUsPerMs = 1000;
 constexpr double kPercent = 100.0;
 
@@ -35,16 +35,16 @@ int tempoForRate(double rate) {
     return std::clamp(steps * audio::kTempoStep, audio::kMinTempo, audio::kMaxTempo);
 }
 
-namespace {} // namespace
-
 MprisObject::MprisObject(const RemoteCommands& commands, CommandService& service)
     : commands_(commands), service_(service) {
     new MprisRoot(this);
     player_ = new MprisPlayer(this);
     seen_ = now();
-    watch_.setInterval(kWatchMs);
-    connect(&watch_, &QTimer::timeout, this, &MprisObject::tellChanges);
-    watch_.start();
+    soon_.setSingleShot(true);
+    soon_.setInterval(0);
+    connect(&soon_, &QTimer::timeout, this, &MprisObject::tellChanges);
+    if (commands_.watchState)
+        commands_.watchState([this] { changeSoon(); });
 }
 
 QDBusObjectPath MprisObject::trackId() const {
@@ -85,6 +85,11 @@ void MprisObject::jumped() {
 MprisObject::Seen MprisObject::now() const {
     const RemoteState state = commands_.state();
     return {playbackStatus(), metadata(), state.fileReady, state.volume, rateOf(state.tempo)};
+}
+
+void MprisObject::changeSoon() {
+    if (!soon_.isActive())
+        soon_.start();
 }
 
 void MprisObject::tellChanges() {

@@ -47,12 +47,14 @@ private:
         bool operator==(const Seen&) const = default;
     };
     Seen now() const;
+    // What changed is told once the event loop comes round, in one message.
+    void changeSoon();
     void tellChanges();
 
     const RemoteCommands& commands_;
     CommandService& service_;
     MprisPlayer* player_;
-    QTimer watch_;
+    QTimer soon_;
     Seen seen_;
     mutable QString trackPath_;
     mutable int trackNumber_ = 0;

@@ -72,7 +72,10 @@ QVariantMap MprisObject::metadata() const {
 }
 
 QString MprisObject::playbackStatus() const {
-    const RemoteState state = commands_.state();
+    return statusOf(commands_.state());
+}
+
+QString MprisObject::statusOf(const RemoteState& state) {
     if (!state.fileReady)
         return QStringLiteral("Stopped");
     return state.playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
@@ -84,7 +87,8 @@ void MprisObject::jumped() {
 
 MprisObject::Seen MprisObject::now() const {
     const RemoteState state = commands_.state();
-    return {playbackStatus(), metadata(), state.fileReady, state.volume, rateOf(state.tempo)};
+    return {statusOf(state), state.path,   state.lengthMs,
+            state.fileReady, state.volume, rateOf(state.tempo)};
 }
 
 void MprisObject::changeSoon() {
@@ -99,8 +103,8 @@ void MprisObject::tellChanges() {
     QVariantMap changed;
     if (current.status != seen_.status)
         changed.insert(QStringLiteral("PlaybackStatus"), current.status);
-    if (current.metadata != seen_.metadata)
-        changed.insert(QStringLiteral("Metadata"), current.metadata);
+    if (current.path != seen_.path || current.lengthMs != seen_.lengthMs)
+        changed.insert(QStringLiteral("Metadata"), metadata());
     if (current.canControl != seen_.canControl)
         for (const char* name : {"CanPlay", "CanPause", "CanSeek", "CanControl"})
             changed.insert(QLatin1String(name), current.canControl);

@@ -378,7 +378,37 @@ private slots:
         QVERIFY(remote.state().playing);
     }
 
+    // The bar paints only when its handle moves: while a long dictation plays its value changes
+    // with every tick, its handle every few seconds.
+    void theBarPaintsOnlyWhenItsHandleMoves() {
+        Rig rig;
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+        QSlider& bar = *rig.ui().TrackBar1;
+        bar.setMaximum(2 * 3600 * 1000);
+        PaintCount painted(bar);
+        QTest::qWait(50);
+        painted.count = 0;
+
+        bar.setValue(bar.value() + 140);
+        QTest::qWait(50);
+        QCOMPARE(painted.count, 0);
+
+        bar.setValue(bar.maximum() / 2);
+        QTRY_VERIFY(painted.count > 0);
+    }
+
 private:
+    // Counts the paint events a widget gets.
+    struct PaintCount : QObject {
+        explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+        int count = 0;
+    };
+
     static void drop(Rig& rig, const QStringList& paths) {
         QVERIFY(rig.window->acceptDrops());
         QList<QUrl> urls;

@@ -12,6 +12,7 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,12 @@ MprisObject::MprisObject(const RemoteCommands& commands, CommandService& service
     soon_.setSingleShot(true);
     soon_.setInterval(0);
     connect(&soon_, &QTimer::timeout, this, &MprisObject::tellChanges);
+    // The program may tell of a change after this object went, as it closes.
     if (commands_.watchState)
-        commands_.watchState([this] { changeSoon(); });
+        commands_.watchState([self = QPointer<MprisObject>(this)] {
+            if (self)
+                self->changeSoon();
+        });
 }
 
 QDBusObjectPath MprisObject::trackId() const {

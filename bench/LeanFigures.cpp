@@ -2,10 +2,12 @@
 // gives the median and the spread (lowest to highest) of each figure and of its ratio to the
 // reference, the ratio taken within a round. The file's name and length count as shown once the
 // program's media player interface on the session bus reports them: the window shows the same
-// state.
+// state. A change of the volume while playing counts as heard once the test sink's monitor shows
+// it: the sound gone and staying away, or the sound back.
 #include "LeanFigures.h"
 
 #include "ProcessFigures.h"
+#include "SinkListener.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -32,6 +34,13 @@ constexpr int kMapTimeoutMs = 10000;
 constexpr int kShownTimeoutMs = 5000;
 constexpr int kPausedSeconds = 4;
 constexpr int kPlayingSeconds = 8;
+// Changes of the volume while playing in each round, each way; before each the stream has held
+// what was before for longer than its second.
+constexpr int kChangesPerRound = 3;
+constexpr int kHeldMs = 1300;
+// The silence that counts: longer than the gap of the flush and refill, so the old volume cannot
+// come back after it unseen.
+constexpr int kSilentMs = 200;
 
 const QString kMprisName = QStringLiteral("org.mpris.MediaPlayer2.horchwerk");
 
@@ -59,6 +68,16 @@ void callPlayer(const QString& method) {
     QDBusConnection::sessionBus().call(
         QDBusMessage::createMethodCall(kMprisName, QStringLiteral("/org/mpris/MediaPlayer2"),
                                        QStringLiteral("org.mpris.MediaPlayer2.Player"), method));
+}
+
+// As a client sets the property; the program answers before it acts.
+void setPlayerVolume(double volume) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kMprisName, QStringLiteral("/org/mpris/MediaPlayer2"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    call << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("Volume")
+         << QVariant::fromValue(QDBusVariant(volume));
+    QDBusConnection::sessionBus().call(call, QDBus::Block, 500);
 }
 
 // Polls until `done` holds; the milliseconds on `clock` then, or -1 after `timeoutMs`.
@@ -171,6 +190,8 @@ struct Table {
     Figure cpu{"CPU while playing the 2-hour MP3", "mpv", "% of a core", "≤ 0.3 ×", 2};
     Figure server{"the sound server's CPU meanwhile", "with mpv", "% of a core", "", 2};
     Figure wakeUps{"wake-ups while paused with the file open", "", "/s", "≤ 2 /s", 1};
+    Figure toSilent{"a volume change while playing heard: full to silent", "", "ms", "≤ 100 ms", 1};
+    Figure toFull{"a volume change while playing heard: silent to full", "", "ms", "≤ 100 ms", 1};
     Figure pausedCpu{"CPU while paused with the file open", "", "% of a core", "", 3};
     Figure rssBare{"peak RSS while playing", "bare Qt window", "MB", "≤ bare + 15 MB", 1};
     Figure rssFloor{"peak RSS while playing", "bare Qt window with the engine's libraries loaded",
@@ -180,6 +201,17 @@ struct Table {
     Figure commandLine{"a command-line action, start to taken by the running program", "", "ms",
                        "≤ 50 ms", 1};
 };
+
+// From the volume's change to the sound server's sink showing it, while playing.
+void changesHeard(Table& table) {
+    SinkListener sink;
+    for (int change = 0; change < kChangesPerRound; ++change) {
+        sink.idle(kHeldMs);
+        table.toSilent.ours.push_back(sink.msUntilSilence([] { setPlayerVolume(0.0); }, kSilentMs));
+        sink.idle(kHeldMs);
+        table.toFull.ours.push_back(sink.msUntilSound([] { setPlayerVolume(1.0); }));
+    }
+}
 
 // The program started with `file`: to the window mapped, and from there to the file shown.
 void startWithFile(Display* display, const QString& program, const QString& file, Figure& start,
@@ -249,6 +281,7 @@ void playing(Display* display, const LeanFiles& files, Table& table, qint64 serv
         table.rssBare.ours.push_back(peakRssKb(horch.pid()) / 1024.0);
         table.rssFloor.ours.push_back(table.rssBare.ours.back());
         table.rssMpv.ours.push_back(table.rssBare.ours.back());
+        changesHeard(table);
         // A double-click on another dictation while this one plays.
         QProcess second;
         QElapsedTimer clock;
@@ -299,7 +332,8 @@ void print(const Table& table, int rounds, bool haveMpv) {
     for (const Figure* f :
          {&table.bareStart, &table.sampleStart, &table.longStart, &table.sampleShown,
           &table.longShown, &table.cpu, &table.server, &table.pausedCpu, &table.wakeUps,
-          &table.rssBare, &table.rssFloor, &table.rssMpv, &table.secondStart, &table.commandLine}) {
+          &table.toSilent, &table.toFull, &table.rssBare, &table.rssFloor, &table.rssMpv,
+          &table.secondStart, &table.commandLine}) {
         std::vector<double> ratios;
         for (size_t i = 0; i < std::min(f->ours.size(), f->theirs.size()); ++i)
             if (f->ours[i] >= 0 && f->theirs[i] > 0)

@@ -1,5 +1,6 @@
-// Start-up, CPU, wake-ups and memory of the program beside references measured in the same run:
-// a bare Qt Widgets window with one label, and mpv playing the same file.
+// Start-up, CPU, wake-ups, memory and how soon a change while playing is heard, beside references
+// measured in the same run: a bare Qt Widgets window with one label, and mpv playing the same
+// file.
 #pragma once
 
 #include <QString>

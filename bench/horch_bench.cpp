@@ -674,7 +674,8 @@ int main(int argc, char** argv) {
             << w.idleSeconds << " s cost " << w.idleCpuMs << " ms CPU" << Qt::endl;
         return 0;
     }
-    // --lean [ROUNDS]: start-up, CPU, wake-ups and memory beside a bare window and mpv (7 rounds).
+    // --lean [ROUNDS]: start-up, CPU, wake-ups, memory and changes heard while playing, beside a
+    // bare window and mpv (7 rounds).
     if (args.size() >= 2 && args[1] == "--lean") {
         const QString dir =
             qEnvironmentVariable("HORCH_BENCH_DIR", QDir::homePath() + "/.cache/horch-bench");

@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -352,7 +354,61 @@ private slots:
         QVERIFY(!z.play);
     }
 
+    // Nothing looks at what the bus shows while nothing moves: each change a client sees is told
+    // to its watcher as it is made, also while the tick sleeps.
+    void theBusStateIsToldOfChangesWhileTheTickSleeps() {
+        Rig rig(audio_);
+        const remote::RemoteCommands& remote = rig.program->remoteCommands();
+        int told = 0;
+        remote.watchState([&told] { ++told; });
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"volume from the bus", [&] { remote.setVolume(0.5); }},
+            {"tempo from the bus", [&] { remote.setTempo(150); }},
+            {"tempo from the box", [&] { rig.ui().SpinEdit1->stepDown(); }},
+            {"play", [&] { remote.play(); }},
+        };
+        for (const auto& [name, change] : changes) {
+            QTRY_VERIFY2(rig.program->run().tick().asleep(), name);
+            told = 0;
+            change();
+            QTRY_VERIFY2(told > 0, name);
+        }
+        QCOMPARE(rig.player->volume().left, quint16(32768));
+        QCOMPARE(rig.player->tempo(), 145);
+        QVERIFY(remote.state().playing);
+    }
+
+    // The bar paints only when its handle moves: while a long dictation plays its value changes
+    // with every tick, its handle every few seconds.
+    void theBarPaintsOnlyWhenItsHandleMoves() {
+        Rig rig;
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+        QSlider& bar = *rig.ui().TrackBar1;
+        bar.setMaximum(2 * 3600 * 1000);
+        PaintCount painted(bar);
+        QTest::qWait(50);
+        painted.count = 0;
+
+        bar.setValue(bar.value() + 140);
+        QTest::qWait(50);
+        QCOMPARE(painted.count, 0);
+
+        bar.setValue(bar.maximum() / 2);
+        QTRY_VERIFY(painted.count > 0);
+    }
+
 private:
+    // Counts the paint events a widget gets.
+    struct PaintCount : QObject {
+        explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+        int count = 0;
+    };
+
     static void drop(Rig& rig, const QStringList& paths) {
         QVERIFY(rig.window->acceptDrops());
         QList<QUrl> urls;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 namespace {
 
@@ -77,6 +78,7 @@ class RemoteTest : public QObject {
     QString file_;
     int seeked_ = 0;
     QStringList changed_; // the MPRIS player properties signalled as changed
+    QVariantMap told_;    // and their values, the latest of each
 
     Run second(const QStringList& arguments, const QString& folder = {}) {
         return run(horch(), arguments, env_, folder);
@@ -352,6 +354,34 @@ private slots:
         QCOMPARE(player.property("Rate").toDouble(), 1.0);
     }
 
+    // Nothing is polled while paused: a change made then is signalled with its value all the
+    // same, whether a client or the command line made it.
+    void changesWhilePausedAreSignalled() {
+        QDBusInterface player(QStringLiteral("org.mpris.MediaPlayer2.horchwerk"),
+                              QStringLiteral("/org/mpris/MediaPlayer2"),
+                              QStringLiteral("org.mpris.MediaPlayer2.Player"));
+        perform({QStringLiteral("playerctl pause")});
+        QTRY_COMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Paused"));
+        // The value signalled after `change`; none when nothing was.
+        const auto told = [&](const std::function<void()>& change, const QString& name) {
+            QTest::qWait(500); // a few ticks: the program sleeps
+            told_.clear();
+            change();
+            QTest::qWaitFor([&] { return told_.contains(name); });
+            return told_.value(name);
+        };
+        QVERIFY(qAbs(told([&] { player.setProperty("Volume", 0.4); }, "Volume").toDouble() - 0.4) <
+                0.001);
+        QCOMPARE(told([&] { player.setProperty("Rate", 1.5); }, "Rate").toDouble(), 1.5);
+        QCOMPARE(told([&] { perform({QStringLiteral("--play")}); }, "PlaybackStatus").toString(),
+                 QStringLiteral("Playing"));
+        QCOMPARE(told([&] { perform({QStringLiteral("--pause")}); }, "PlaybackStatus").toString(),
+                 QStringLiteral("Paused"));
+        player.setProperty("Volume", 1.0);
+        player.setProperty("Rate", 1.0);
+        QTRY_COMPARE(player.property("Rate").toDouble(), 1.0);
+    }
+
     // A call that names nothing we have or brings the wrong arguments is refused; the program
     // goes on.
     void brokenCallsGetAnError_data() {
@@ -473,6 +503,7 @@ public slots:
     void seeked(qlonglong) { ++seeked_; }
     void propertiesChanged(const QString&, const QVariantMap& changed, const QStringList&) {
         changed_ << changed.keys();
+        told_.insert(changed);
     }
 };
 

@@ -244,6 +244,23 @@ private slots:
         QCOMPARE(rig.usb.held(), (HeldPedals{rewind, play, forward}));
     }
 
+    // Where udev tells nothing (no daemon, as in containers), the device folder does: a unit is
+    // found as its node appears and let go as it goes, without a rescan being asked for.
+    void withoutUdevTheDeviceFolderTells() {
+        if (QFile::exists(QStringLiteral("/run/udev/control")))
+            QSKIP("udev runs here: its announcements tell instead");
+        UsbRig rig;
+        rig.usb.startWatching();
+        QVERIFY(!rig.usb.present());
+
+        rig.tree.plug(QStringLiteral("hidraw4"), kVec);
+        QTRY_VERIFY(rig.usb.present());
+
+        rig.tree.removeEntry(QStringLiteral("hidraw4"));
+        rig.tree.removeNode(QStringLiteral("hidraw4"));
+        QTRY_VERIFY(!rig.usb.present());
+    }
+
     // Only the listed models and the IDs the typist added are opened; a listed unit whose node
     // cannot be opened is seen, not opened, and opened once the node is there.
     void whichUnitsAreOpened() {

@@ -313,6 +313,7 @@ void Horchwerk::connectRemote() {
     remote_.setVolume = [this](double volume) {
         const auto level = quint16(qRound(volume * std::numeric_limits<quint16>::max()));
         Lautstaerke_setzen(*services_.player, level, level);
+        remoteStateChanged();
     };
     remote_.clarity = [this] { return window_->clarityMenu().clarity(); };
     remote_.setClarity = [this](audio::ClaritySettings settings) {
@@ -329,6 +330,17 @@ void Horchwerk::connectRemote() {
             panels << panel.text();
         return panels;
     };
+    // Whoever shows the state is told when it may have changed: by the display, which mirrors
+    // a file, play and pause; by each tick (the end of the media); by the tempo box and the
+    // volume. Nothing looks while nothing moves.
+    remote_.watchState = [this](std::function<void()> changed) {
+        remoteStateChanged_ = std::move(changed);
+    };
+    QObject::connect(&shown_, &MainDisplay::changed, window_.get(),
+                     [this] { remoteStateChanged(); });
+    QObject::connect(&run_.tick(), &Tick::ticked, window_.get(), [this] { remoteStateChanged(); });
+    QObject::connect(window_->form().SpinEdit1, &QSpinBox::valueChanged, window_.get(),
+                     [this] { remoteStateChanged(); });
     remote_.state = [this] {
         quint16 left = 0;
         quint16 right = 0;
@@ -343,6 +355,11 @@ void Horchwerk::connectRemote() {
                                        double(std::numeric_limits<quint16>::max()),
                                    services_.player->tempo()};
     };
+}
+
+void Horchwerk::remoteStateChanged() {
+    if (remoteStateChanged_)
+        remoteStateChanged_();
 }
 
 // The desktop lets a window come forward when it brings the token of the start that asked for

@@ -69,6 +69,7 @@ private:
     void connectCommands();
     void createUpdater();
     void connectRemote();
+    void remoteStateChanged();
     void raise(const QString& activationToken);
     void createWorklist();
     QStringList worklistLines() const;
@@ -105,4 +106,5 @@ private:
     std::unique_ptr<worklist::WorklistActions> worklistActions_;
     std::unique_ptr<WorklistWindow> worklistWindow_;
     remote::RemoteCommands remote_;
+    std::function<void()> remoteStateChanged_; // handed over by whoever shows the state
 };

@@ -4,7 +4,9 @@
 // between its device buffer and ours less twice the request: (1000 - 2 * 250) / 2 ms each, so its
 // device thread wakes rarely too (a request of half the second would leave it none and make it
 // spin). A play press writes a short first piece and uncorks at once; the rest follows from the
-// retry.
+// retry. How far the server played is asked while playing only, as the library would ask on its
+// own (soon after the start, then less and less often); its own asking goes on while paused too,
+// and would wake this process for nothing.
 #include "PulseOutput.h"
 
 #include <algorithm>
@@ -19,6 +21,8 @@ constexpr int kRequestMs = 250;
 // What a play press writes before uncorking, and what the server waits for before it plays.
 constexpr int kFirstPieceMs = 40;
 constexpr int kRetryUs = 4000;
+constexpr int kFirstTimingUs = 10000;
+constexpr int kLongestTimingUs = 1500000;
 constexpr int kFrameBytes = 2 * sizeof(float);
 
 class LoopLock {
@@ -120,10 +124,12 @@ void PulseOutput::waitFor(pa_operation* operation) {
 }
 
 void PulseOutput::cancelPending() {
-    if (retry_) {
-        pa_threaded_mainloop_get_api(loop_)->time_free(retry_);
-        retry_ = nullptr;
-    }
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    for (pa_time_event** event : {&retry_, &timing_})
+        if (*event) {
+            api->time_free(*event);
+            *event = nullptr;
+        }
     if (drain_) {
         pa_operation_cancel(drain_);
         pa_operation_unref(drain_);
@@ -161,9 +167,8 @@ bool PulseOutput::configure(int sampleRate) {
     attr.prebuf = uint32_t(pa_usec_to_bytes(kFirstPieceMs * PA_USEC_PER_MSEC, &spec));
     attr.minreq = uint32_t(pa_usec_to_bytes(kRequestMs * PA_USEC_PER_MSEC, &spec));
     attr.fragsize = uint32_t(-1);
-    const auto flags =
-        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                          PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY |
+                                         PA_STREAM_START_CORKED);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         dropStream();
         return false;
@@ -194,6 +199,28 @@ void PulseOutput::start(FrameSupply& supply) {
     pa_operation* op = pa_stream_cork(stream_, 0, nullptr, nullptr);
     if (op)
         pa_operation_unref(op);
+    timingIntervalUs_ = kFirstTimingUs;
+    askTiming();
+}
+
+void PulseOutput::askTiming() {
+    if (!running_ || !stream_)
+        return;
+    pa_operation* op = pa_stream_update_timing_info(stream_, nullptr, nullptr);
+    if (op)
+        pa_operation_unref(op);
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    struct timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(timingIntervalUs_));
+    if (timing_)
+        api->time_restart(timing_, &when);
+    else
+        timing_ = api->time_new(api, &when, &PulseOutput::onTimingDue, this);
+    timingIntervalUs_ = std::min(kLongestTimingUs, timingIntervalUs_ * 2);
+}
+
+void PulseOutput::onTimingDue(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+    static_cast<PulseOutput*>(self)->askTiming();
 }
 
 int PulseOutput::latencyMs() const {

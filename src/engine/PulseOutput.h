@@ -38,6 +38,8 @@ private:
     // Called with the main loop locked; writes at most `maxFrames`.
     void fill(qint64 maxFrames = std::numeric_limits<qint64>::max());
     void retryLater();
+    // Asks the server how far it has played, and again after a growing interval while running.
+    void askTiming();
     void waitFor(pa_operation* operation);
     qint64 unreadFrames() const;
     // Frames written but not heard yet; nothing when the server cannot tell.
@@ -50,6 +52,7 @@ private:
 
     static void onWrite(pa_stream*, size_t, void* self);
     static void onRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+    static void onTimingDue(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
     static void onDrained(pa_stream*, int success, void* self);
     static void onState(pa_context*, void* self);
     static void onStreamState(pa_stream*, void* self);
@@ -59,6 +62,8 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* retry_ = nullptr;
+    pa_time_event* timing_ = nullptr;
+    int timingIntervalUs_ = 0;
     pa_operation* drain_ = nullptr;
     FrameSupply* supply_ = nullptr;
     int rate_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/hid/UdevHidrawMonitor.h"
 #include "state/Zustand.h"
 
+#include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <algorithm>
 
@@ -31,6 +32,11 @@ void UsbPedals::startWatching() {
     if (!monitor_) {
         monitor_ = std::make_unique<UdevHidrawMonitor>();
         connect(monitor_.get(), &UdevHidrawMonitor::changed, this, &UsbPedals::rescan);
+        if (!monitor_->isWatching()) {
+            devFolder_ = std::make_unique<QFileSystemWatcher>(QStringList{roots_.dev});
+            connect(devFolder_.get(), &QFileSystemWatcher::directoryChanged, this,
+                    &UsbPedals::rescan);
+        }
     }
     rescan();
 }
@@ -119,15 +125,19 @@ void UsbPedals::drop(std::map<QString, OpenUnit>::iterator at) {
     units_.erase(at);
 }
 
-// Only a watching instance keeps looking; the periodic rescan stands in for udev where it is
-// silent, and retries a unit that is listed but could not be opened.
+// Only a watching instance keeps looking; the periodic rescan stands in where nothing tells, and
+// retries a unit that is listed but could not be opened.
 void UsbPedals::keepLooking(bool unitNotOpen) {
     if (!monitor_)
         return;
-    if (!monitor_->isWatching() || unitNotOpen) {
+    if (!told() || unitNotOpen) {
         if (!rescanTimer_.isActive())
             rescanTimer_.start();
     } else {
         rescanTimer_.stop();
     }
+}
+
+bool UsbPedals::told() const {
+    return monitor_->isWatching() || (devFolder_ && !devFolder_->directories().isEmpty());
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 struct Zustand;
+class QFileSystemWatcher;
 class QSocketNotifier;
 class UdevHidrawMonitor;
 
@@ -41,8 +42,9 @@ public:
     // IDs of units that are not listed, read with the usual three-pedal layout.
     void setWeitereGeraete(const QList<UsbId>& ids) { extra_ = ids; }
 
-    // Rescans now, then whenever udev announces a hidraw device; every 2 s instead where udev
-    // cannot tell, and as long as a unit is listed that could not be opened.
+    // Rescans now, then whenever udev announces a hidraw device; where udev cannot tell, whenever
+    // a node comes or goes in the device folder (every 2 s where that cannot be watched either);
+    // and every 2 s as long as a unit is listed that could not be opened.
     void startWatching();
     // Opens the units that appeared and drops those that went; sets pedalgefunden when a unit
     // is open, so the tick reads the pedals.
@@ -66,6 +68,8 @@ private:
     int open(const HidrawDevice& device, const HidPedalModel& model);
     void drop(std::map<QString, OpenUnit>::iterator at);
     void keepLooking(bool unitNotOpen);
+    // Comings and goings are told: by udev, or by the device folder.
+    bool told() const;
 
     Zustand& zustand_;
     const HidrawRoots roots_;
@@ -74,5 +78,6 @@ private:
     std::map<QString, OpenUnit> units_; // by hidraw name
     QList<UsbPedalSighting> sightings_;
     std::unique_ptr<UdevHidrawMonitor> monitor_;
+    std::unique_ptr<QFileSystemWatcher> devFolder_; // only where udev cannot tell
     QTimer rescanTimer_;
 };

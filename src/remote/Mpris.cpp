@@ -1,5 +1,6 @@
-// The state is looked at a few times a second and what changed is signalled in one message;
-// the commands go through the own interface's queue, so both arrive in the order they were sent.
+// The state is looked at whenever the program says it may have changed, and what did change is
+// signalled in one message; nothing wakes the program while nothing moves. The commands go
+// through the own interface's queue, so both arrive in the order they were sent.
 #include "remote/Mpris.h"
 
 #include "engine/Player.h"
@@ -11,6 +12,7 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -19,7 +21,6 @@ namespace remote {
 
 namespace {
 
-constexpr int kWatchMs = 200;
 constexpr qint64 kUsPerMs = 1000;
 constexpr double kPercent = 100.0;
 
@@ -35,16 +36,20 @@ int tempoForRate(double rate) {
     return std::clamp(steps * audio::kTempoStep, audio::kMinTempo, audio::kMaxTempo);
 }
 
-namespace {} // namespace
-
 MprisObject::MprisObject(const RemoteCommands& commands, CommandService& service)
     : commands_(commands), service_(service) {
     new MprisRoot(this);
     player_ = new MprisPlayer(this);
     seen_ = now();
-    watch_.setInterval(kWatchMs);
-    connect(&watch_, &QTimer::timeout, this, &MprisObject::tellChanges);
-    watch_.start();
+    soon_.setSingleShot(true);
+    soon_.setInterval(0);
+    connect(&soon_, &QTimer::timeout, this, &MprisObject::tellChanges);
+    // The program may tell of a change after this object went, as it closes.
+    if (commands_.watchState)
+        commands_.watchState([self = QPointer<MprisObject>(this)] {
+            if (self)
+                self->changeSoon();
+        });
 }
 
 QDBusObjectPath MprisObject::trackId() const {
@@ -72,7 +77,10 @@ QVariantMap MprisObject::metadata() const {
 }
 
 QString MprisObject::playbackStatus() const {
-    const RemoteState state = commands_.state();
+    return statusOf(commands_.state());
+}
+
+QString MprisObject::statusOf(const RemoteState& state) {
     if (!state.fileReady)
         return QStringLiteral("Stopped");
     return state.playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
@@ -84,7 +92,13 @@ void MprisObject::jumped() {
 
 MprisObject::Seen MprisObject::now() const {
     const RemoteState state = commands_.state();
-    return {playbackStatus(), metadata(), state.fileReady, state.volume, rateOf(state.tempo)};
+    return {statusOf(state), state.path,   state.lengthMs,
+            state.fileReady, state.volume, rateOf(state.tempo)};
+}
+
+void MprisObject::changeSoon() {
+    if (!soon_.isActive())
+        soon_.start();
 }
 
 void MprisObject::tellChanges() {
@@ -94,8 +108,8 @@ void MprisObject::tellChanges() {
     QVariantMap changed;
     if (current.status != seen_.status)
         changed.insert(QStringLiteral("PlaybackStatus"), current.status);
-    if (current.metadata != seen_.metadata)
-        changed.insert(QStringLiteral("Metadata"), current.metadata);
+    if (current.path != seen_.path || current.lengthMs != seen_.lengthMs)
+        changed.insert(QStringLiteral("Metadata"), metadata());
     if (current.canControl != seen_.canControl)
         for (const char* name : {"CanPlay", "CanPause", "CanSeek", "CanControl"})
             changed.insert(QLatin1String(name), current.canControl);

@@ -38,21 +38,26 @@ public:
     void jumped();
 
 private:
+    // What was last told; the metadata follow from the path and the length.
     struct Seen {
         QString status;
-        QVariantMap metadata;
+        QString path;
+        qint64 lengthMs = 0;
         bool canControl = false;
         double volume = 1.0;
         double rate = 1.0;
         bool operator==(const Seen&) const = default;
     };
+    static QString statusOf(const RemoteState& state);
     Seen now() const;
+    // What changed is told once the event loop comes round, in one message.
+    void changeSoon();
     void tellChanges();
 
     const RemoteCommands& commands_;
     CommandService& service_;
     MprisPlayer* player_;
-    QTimer watch_;
+    QTimer soon_;
     Seen seen_;
     mutable QString trackPath_;
     mutable int trackNumber_ = 0;

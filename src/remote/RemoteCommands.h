@@ -37,6 +37,10 @@ struct RemoteCommands {
     std::function<void(double volume)> setVolume;
     std::function<void(int percent)> setTempo; // as the tempo box
     std::function<RemoteState()> state;
+    // Hands over `changed`, which the program calls whenever what state() returns may have
+    // changed apart from the position (a file opened, play or pause, the volume, the tempo); a
+    // call too many does no harm. Optional: without it nothing is told.
+    std::function<void(std::function<void()> changed)> watchState;
     // The clarity filters as the menu shows them; a change goes the menu's way.
     std::function<audio::ClaritySettings()> clarity;
     std::function<void(audio::ClaritySettings)> setClarity;

@@ -390,9 +390,13 @@ private slots:
         QTest::qWait(50);
         painted.count = 0;
 
-        bar.setValue(bar.value() + 140);
-        QTest::qWait(50);
-        QCOMPARE(painted.count, 0);
+        // Twenty ticks' worth of steps, each given time to paint: a plain slider paints each
+        // one; a stray paint of the window (focus, exposure) may add one or two.
+        for (int step = 0; step < 20; ++step) {
+            bar.setValue(bar.value() + 140);
+            QTest::qWait(10);
+        }
+        QVERIFY2(painted.count <= 2, qPrintable(QString::number(painted.count)));
 
         bar.setValue(bar.maximum() / 2);
         QTRY_VERIFY(painted.count > 0);

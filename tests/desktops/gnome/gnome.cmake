@@ -20,6 +20,8 @@ endif()
 if(gnome_suite_ready)
   add_test(NAME test_gnome_e2e
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/desktops/gnome/test_gnome_e2e.py)
+  # One whole desktop at a time on the machine.
   set_tests_properties(test_gnome_e2e PROPERTIES LABELS e2e TIMEOUT 300
-    ENVIRONMENT "HORCH_AUDIO=null;HORCH_PROGRAM=$<TARGET_FILE:horch>")
+    ENVIRONMENT "HORCH_AUDIO=null;HORCH_PROGRAM=$<TARGET_FILE:horch>"
+    RESOURCE_LOCK real_desktop)
 endif()

@@ -15,20 +15,15 @@ import gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                                "support"))
+from waiting import wait_for  # noqa: E402
+
 MUTTER = "org.gnome.Mutter.RemoteDesktop"
 MUTTER_PATH = "/org/gnome/Mutter/RemoteDesktop"
 
 # evdev key codes, as the compositor takes them.
 KEYCODES = {"Escape": 1, "F2": 60, "F3": 61, "F4": 62, "F5": 63, "Shift_L": 42}
-
-
-def wait_for(check, timeout, step=0.1):
-    end = time.monotonic() + timeout
-    while True:
-        value = check()
-        if value or time.monotonic() > end:
-            return value
-        time.sleep(step)
 
 
 class GnomeSession:
@@ -51,7 +46,6 @@ class GnomeSession:
             "XDG_SESSION_DESKTOP": "gnome",
             "DESKTOP_SESSION": "gnome",
             "LANG": "C.UTF-8",
-            "NO_AT_BRIDGE": "0",
         }
         try:
             self._start()
@@ -167,7 +161,7 @@ class Keyboard:
         path = self._call(MUTTER_PATH, MUTTER, "CreateSession")[0]
         self.session = path
         self._call(path, MUTTER + ".Session", "Start")
-        # The compositor may drop keys right after the session starts: a harmless one first.
+        # A harmless key first, so that no key a case presses is the session's first.
         time.sleep(0.5)
         self.tap("Shift_L")
 

@@ -1,6 +1,7 @@
 // The running program on the test session bus: a second start hands over its file and actions,
 // the own interface answers gdbus, and MPRIS answers playerctl.
 #include "remote/BusNames.h"
+#include "remote/ShortcutPresses.h"
 #include "support/AudioFixtures.h"
 
 #include <QDBusConnection>
@@ -303,9 +304,12 @@ private slots:
                  QStringLiteral("playerctl position %1").arg(kStart)});
         QTRY_VERIFY(qAbs(property(QStringLiteral("Position")).toDouble() - kStart) < 0.05);
         QDBusInterface own(remote::kInterface, remote::kObjectPath, remote::kInterface);
-        for (int repeat = 0; repeat < 6; ++repeat)
-            QVERIFY(own.call(QStringLiteral("ShortcutPressed"), QStringLiteral("Rewind")).type() ==
-                    QDBusMessage::ReplyMessage);
+        // Started as a desktop starts them: the press, then the repeats after the delay.
+        const qint64 press = remote::ShortcutPresses::bootClockMs();
+        for (const qint64 started : {0, 520, 550, 580, 610, 640})
+            QVERIFY(own.call(QStringLiteral("ShortcutPressedAt"), QStringLiteral("Rewind"),
+                             press + started)
+                        .type() == QDBusMessage::ReplyMessage);
         QTRY_VERIFY(qAbs(property(QStringLiteral("Position")).toDouble() - (kStart - 3)) < 0.1);
         QTest::qWait(300);
         QVERIFY(qAbs(property(QStringLiteral("Position")).toDouble() - (kStart - 3)) < 0.1);

@@ -8,6 +8,7 @@
 #include "i18n/Texte.h"
 #include "remote/HandOver.h"
 #include "remote/RemoteServer.h"
+#include "remote/ShortcutPresses.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 
@@ -60,8 +61,13 @@ int handOver(const remote::BusNames& names, const QString& lockName,
 }
 
 remote::HandOverRequest handOverRequest(const CommandLine& commandLine, const QString& token) {
-    return {commandLine.file(), commandLine.actions(), token, commandLine.clarity(),
-            commandLine.fromShortcut()};
+    const bool fromShortcut = commandLine.fromShortcut();
+    return {commandLine.file(),
+            commandLine.actions(),
+            token,
+            commandLine.clarity(),
+            fromShortcut,
+            fromShortcut ? remote::ShortcutPresses::processStartMs() : 0};
 }
 
 // Actions asked of a program that does not run.

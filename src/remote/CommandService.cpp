@@ -8,7 +8,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -97,22 +96,22 @@ void CommandService::JumpToMarker() {
 }
 
 void CommandService::ShortcutPressed(const QString& action) {
+    ShortcutPressedAt(action, remote::ShortcutPresses::bootClockMs());
+}
+
+void CommandService::ShortcutPressedAt(const QString& action, qlonglong startedMs) {
     const bool known = std::any_of(remote::kActions.begin(), remote::kActions.end(),
                                    [&action](const Action& a) { return action == a.method; });
     if (!known) {
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such action: ") + action);
         return;
     }
-    if (!presses_) {
-        auto clock = std::make_shared<QElapsedTimer>();
-        clock->start();
+    if (!presses_)
         presses_ = std::make_unique<ShortcutPresses>(
-            GnomeShortcuts::keyboardRepeat(), [clock] { return clock->elapsed(); },
-            [this](int ms, std::function<void()> act) {
+            GnomeShortcuts::keyboardRepeat(), [this](int ms, std::function<void()> act) {
                 QTimer::singleShot(ms, this, std::move(act));
             });
-    }
-    presses_->arrived(action, [this, action] {
+    presses_->arrived(action, startedMs, [this, action] {
         QMetaObject::invokeMethod(this, action.toLatin1().constData(), Qt::DirectConnection);
     });
 }

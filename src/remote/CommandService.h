@@ -72,6 +72,9 @@ public slots:
     // One of the actions above (its method name), run by a desktop's own keyboard shortcut,
     // which runs it again for each auto-repeat while the key is held: a press acts once.
     void ShortcutPressed(const QString& action);
+    // The same, for a command line that the desktop started at `startedMs`, on the clock of
+    // ShortcutPresses::bootClockMs(): the start times tell repeats apart where arrivals cannot.
+    void ShortcutPressedAt(const QString& action, qlonglong startedMs);
 
     // The reference of the position in the chosen format, as F5 would write it.
     QString ReferenceText();

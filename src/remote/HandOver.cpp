@@ -42,8 +42,11 @@ HandOver::Outcome HandOver::handOver(const HandOverRequest& request) {
     if (!request.clarity.isEmpty() && !callInTime(QStringLiteral("SetClarity"), {request.clarity}))
         return Outcome::Failed;
     for (const QString& method : request.methods)
-        if (!(request.fromShortcut ? callInTime(QStringLiteral("ShortcutPressed"), {method})
-                                   : callInTime(method, {})))
+        if (!(!request.fromShortcut ? callInTime(method, {})
+              : request.shortcutStartedMs > 0
+                  ? callInTime(QStringLiteral("ShortcutPressedAt"),
+                               {method, request.shortcutStartedMs})
+                  : callInTime(QStringLiteral("ShortcutPressed"), {method})))
             return Outcome::Failed;
     return Outcome::Taken;
 }

@@ -12,11 +12,12 @@
 namespace remote {
 
 struct HandOverRequest {
-    QString file;              // absolute; empty for none
-    QStringList methods;       // the own interface's action methods, in order
-    QString activationToken;   // the starter's, for bringing the window forward
-    QString clarity;           // the words of --clarity; empty for none
-    bool fromShortcut = false; // the actions come from a desktop's keyboard shortcut
+    QString file;                 // absolute; empty for none
+    QStringList methods;          // the own interface's action methods, in order
+    QString activationToken;      // the starter's, for bringing the window forward
+    QString clarity;              // the words of --clarity; empty for none
+    bool fromShortcut = false;    // the actions come from a desktop's keyboard shortcut
+    qint64 shortcutStartedMs = 0; // when the desktop started this command line; 0: unknown
 };
 
 class HandOver {

@@ -8,6 +8,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -23,6 +24,9 @@ import gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from waiting import wait_for  # noqa: E402
+
 PROGRAM = "de.quellmark.Horchwerk"
 PROGRAM_PATH = "/de/quellmark/Horchwerk"
 WRITER = "de.quellmark.Horchwerk.Writer"
@@ -33,15 +37,6 @@ LENGTH = 480  # seconds of the dictation fixture
 # AutoCorrect's replacement of "<<" and ">>" with guillemets.
 PROFILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
                        "writer-profile.xcu")
-
-
-def wait_for(check, timeout, step=0.2):
-    end = time.monotonic() + timeout
-    while True:
-        value = check()
-        if value or time.monotonic() > end:
-            return value
-        time.sleep(step)
 
 
 def bus():

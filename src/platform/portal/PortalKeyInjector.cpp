@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QTimer>
 
 const QString PortalKeyInjector::kInterface =
     QStringLiteral("org.freedesktop.portal.RemoteDesktop");
@@ -17,6 +18,10 @@ constexpr uint kKeyboard = 1;
 constexpr uint kPersistUntilRevoked = 2;
 constexpr uint kPressed = 1;
 constexpr uint kReleased = 0;
+// GNOME 43 takes the session's keys only a moment after Start: the dialog that asked is going
+// away and the keyboard goes back to the typist's window meanwhile, and keys sent before that
+// are lost. The first text of a session waits this long; later ones are typed at once.
+constexpr int kSettleMs = 500;
 
 } // namespace
 
@@ -35,6 +40,7 @@ void PortalKeyInjector::type(const QString& text) {
         ask();
         break;
     case State::Asking:
+    case State::Settling:
         waiting_ << text;
         break;
     case State::Granted:
@@ -104,10 +110,15 @@ void PortalKeyInjector::granted(const QVariantMap& results) {
     const QString token = results.value(QStringLiteral("restore_token")).toString();
     if (!token.isEmpty() && hooks_.keepRestoreToken)
         hooks_.keepRestoreToken(token);
-    state_ = State::Granted;
-    const QStringList texts = std::exchange(waiting_, {});
-    for (const QString& text : texts)
-        send(text);
+    state_ = State::Settling;
+    QTimer::singleShot(kSettleMs, this, [this, session = session_] {
+        if (state_ != State::Settling || session != session_)
+            return;
+        state_ = State::Granted;
+        const QStringList texts = std::exchange(waiting_, {});
+        for (const QString& text : texts)
+            send(text);
+    });
 }
 
 void PortalKeyInjector::decline() {

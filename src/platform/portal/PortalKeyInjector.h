@@ -33,12 +33,12 @@ public:
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     // False where the portal offers no RemoteDesktop.
     bool available() const { return version_ >= 1; }
-    // The first text of a run asks the desktop for the keyboard and is typed once it is
-    // granted; texts given meanwhile follow in order.
+    // The first text of a run asks the desktop for the keyboard and is typed a moment after it
+    // is granted; texts given meanwhile follow in order.
     void type(const QString& text) override;
 
 private:
-    enum class State { Idle, Asking, Granted, Declined };
+    enum class State { Idle, Asking, Settling, Granted, Declined };
 
     void ask();
     void selectDevices();

@@ -25,6 +25,7 @@ gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+import program_view  # noqa: E402
 from waiting import wait_for  # noqa: E402
 
 PROGRAM = "de.quellmark.Horchwerk"
@@ -126,16 +127,10 @@ class Horchwerk:
 
     def said(self):
         """The messages the program gave so far, one a line."""
-        try:
-            with open(self.messages) as log:
-                return log.read()
-        except FileNotFoundError:
-            return ""
+        return program_view.messages(self.messages)
 
     def playing(self):
-        return call(PROGRAM, "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "Get",
-                    GLib.Variant("(ss)", ("org.mpris.MediaPlayer2.Player",
-                                          "PlaybackStatus")))[0] == "Playing"
+        return program_view.playing(call)
 
     def stop(self):
         if self.process.poll() is None:

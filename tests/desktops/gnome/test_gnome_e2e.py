@@ -20,6 +20,8 @@ import gi  # noqa: E402
 gi.require_version("Gio", "2.0")
 from gi.repository import GLib  # noqa: E402
 
+import program_view  # noqa: E402  (beside waiting.py, on the path gnome_session gives)
+
 PROGRAM = "de.quellmark.Horchwerk"
 PROGRAM_PATH = "/de/quellmark/Horchwerk"
 PORTAL = "org.freedesktop.portal.Desktop"
@@ -78,17 +80,10 @@ class GnomeDesktopTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: abs(self.property("Position") - second) < 0.2, 5))
 
     def playing(self):
-        return self.gnome.call(PROGRAM, "/org/mpris/MediaPlayer2",
-                               "org.freedesktop.DBus.Properties", "Get",
-                               GLib.Variant("(ss)", ("org.mpris.MediaPlayer2.Player",
-                                                     "PlaybackStatus")))[0] == "Playing"
+        return program_view.playing(self.gnome.call)
 
     def said(self):
-        try:
-            with open(self.messages) as log:
-                return log.read()
-        except FileNotFoundError:
-            return ""
+        return program_view.messages(self.messages)
 
     def panels(self):
         """Each status panel's caption and key, as a screen reader reads them, and its tip."""

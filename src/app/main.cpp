@@ -18,11 +18,10 @@
 
 namespace {
 
+// The texts themselves are loaded once, by the program's run.
 void describeProgram() {
-    Texte texte;
-    texte.Texte_laden(QString());
     QCoreApplication::setApplicationName(QStringLiteral("horch"));
-    QCoreApplication::setApplicationVersion(texte.txt_Versionstext);
+    QCoreApplication::setApplicationVersion(Texte::versionText());
 }
 
 // Prints what was asked for, or what was wrong; the program's exit code.
@@ -114,8 +113,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The engine loads once the window is up: its libraries would hold the loader's lock while Qt
-    // loads its plugins.
+    // The engine loads once the window is made: its libraries would hold the loader's lock while
+    // Qt loads its plugins.
     Services services;
     services.deferEngine(false);
     // QApplication takes Qt's own options out of the arguments; the rest must be ours.

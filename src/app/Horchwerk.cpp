@@ -91,10 +91,6 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
             return usbPedalSearchNote(texte_, usbPedals_.sightings());
         },
         [this] { return keyNote(); }, desktopShortcutsOffer(), &markers_});
-    // Qt has loaded its plugins by now: the engine's libraries load beside the rest of the start
-    // without holding up a plugin's load.
-    if (start == Start::WindowFirst && services_.deferredPlayer)
-        services_.deferredPlayer->startLoading();
     if (auto* dialogs = dynamic_cast<QtDialogs*>(services_.dialogs.get()))
         dialogs->setParent(window_.get());
     volume_ = std::make_unique<VolumeControl>(z_, window_->volumeLockTimer(),

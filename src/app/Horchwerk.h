@@ -38,9 +38,8 @@ class WorklistWindow;
 class Horchwerk {
 public:
     // Whole: the start is done when the constructor returns. WindowFirst: the constructor makes
-    // the window with the settings and the first file's name, and the engine starts loading once
-    // Qt's plugins are in; what the first frame does not show (the file's opening, keys, pedals,
-    // the bell) follows startAfterShown().
+    // the window with the settings and the first file's name; what the first frame does not show
+    // (the engine, the file's opening, keys, pedals, the bell) follows startAfterShown().
     enum class Start { Whole, WindowFirst };
 
     // Services left empty get their desktop defaults; `commandLineFile` is empty without one.

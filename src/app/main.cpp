@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The engine loads once the window is made: its libraries would hold the loader's lock while
-    // Qt loads its plugins.
+    // The engine loads once the window is shown: its libraries would hold the loader's lock while
+    // Qt loads its plugins, and take the second core from the window's first frame.
     Services services;
     services.deferEngine(false);
     // QApplication takes Qt's own options out of the arguments; the rest must be ours.

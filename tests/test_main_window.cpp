@@ -137,8 +137,8 @@ private slots:
     }
 
     // With the window first, the first file's name shows at once; a play pressed or sent over
-    // the bus before the file is open waits for it and plays it (no file dialog), and a file
-    // handed over meanwhile opens after it.
+    // the bus and a key pressed before the file is open wait for it and act on it (no file
+    // dialog), and a file handed over meanwhile opens after it.
     void commandsDuringTheStartActOnTheFirstFile() {
         const QString other = dir_.filePath("Diktat 2.mp3");
         QVERIFY(QFile::copy(audio_, other));
@@ -153,7 +153,12 @@ private slots:
         bool started = false;
         rig.program->started = [&] { started = true; };
         rig.program->startAfterShown();
+        // The keys are bound before the file opens; the reference key waits for it.
+        QCOMPARE(rig.hotkeys->boundKeys(), QStringLiteral("175 F2, 176 F4, 177 F3, 178 F5"));
+        emit rig.hotkeys->pressed(178);
+        QVERIFY(rig.keys->typed.isEmpty());
         QTRY_VERIFY(started);
+        QCOMPARE(rig.keys->typed, QStringList{"<<0>>"});
         QVERIFY(rig.player->playing);
         QCOMPARE(rig.player->fileName(), audio_);
         QCOMPARE(rig.dialogs->openDialogs, 0);

@@ -114,6 +114,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
 }
 
 void Horchwerk::startAfterShown() {
+    run_.takeUpKeys(); // a key pressed from now on acts once the first file is open
     services_.bell->prepare();
     if (services_.deferredPlayer) {
         services_.deferredPlayer->startLoading();
@@ -376,10 +377,16 @@ void Horchwerk::connectRemote() {
 
 void Horchwerk::holdRemoteCommands() {
     HeldCommands& held = run_.held();
+    // The keys' commands, which the bus's copied before; the reference asked for over the bus
+    // goes through the key's, so it is held there once.
+    for (std::function<void()>* command :
+         {&hotkeys_.Taste_Rueck, &hotkeys_.Taste_Play, &hotkeys_.Taste_Stop, &hotkeys_.Taste_Index,
+          &hotkeys_.Taste_Naechstes, &hotkeys_.Taste_Erledigt, &hotkeys_.Taste_Zurueckgeben})
+        *command = held.held(std::move(*command));
     for (std::function<void()>* command :
          {&remote_.quit, &remote_.play, &remote_.pause, &remote_.rewind, &remote_.forward,
-          &remote_.typeReference, &remote_.setMarker, &remote_.jumpToMarker, &remote_.next,
-          &remote_.done, &remote_.handBack})
+          &remote_.setMarker, &remote_.jumpToMarker, &remote_.next, &remote_.done,
+          &remote_.handBack})
         *command = held.held(std::move(*command));
     remote_.open = held.held(std::move(remote_.open));
     remote_.seekTo = held.held(std::move(remote_.seekTo));

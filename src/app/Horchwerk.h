@@ -81,7 +81,8 @@ private:
     void connectCommands();
     void createUpdater();
     void connectRemote();
-    // Commands from the bus act on the open file, so they wait behind the start's opening.
+    // Commands from the bus and the keys act on the open file, so they wait behind the start's
+    // opening.
     void holdRemoteCommands();
     void finishStart();
     void raise(const QString& activationToken);

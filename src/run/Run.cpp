@@ -137,7 +137,7 @@ void Run::openFirstFile(const QString& commandLineFile) {
 
 void Run::takeUpInputs() {
     Zustand& z = p_.zustand;
-    p_.hotkeys.Hotkey_initialisieren();
+    takeUpKeys();
     z.portoffen = false;
     p_.pedal.pvt();
     if (!z.pedalport.isEmpty() && z.pedalgefunden)
@@ -145,6 +145,13 @@ void Run::takeUpInputs() {
     p_.usbPedals.startWatching();
     p_.display.Statusbar_aktualisieren();
     sayOnceWithoutSystemWideKeys();
+}
+
+void Run::takeUpKeys() {
+    if (keysTaken_ || closed_)
+        return;
+    keysTaken_ = true;
+    p_.hotkeys.Hotkey_initialisieren();
 }
 
 // Pedal and buttons work everywhere; where keys cannot be taken system-wide the typist is told

@@ -89,6 +89,9 @@ public:
     // The file the start opens: the command line's, else the last one when it is reopened; valid
     // once begin() loaded the settings.
     QString firstFile(const QString& commandLineFile) const;
+    // The system-wide keys, taken once: by finish(), or earlier by a start that shows its window
+    // first and must not lose a key pressed while the first file opens.
+    void takeUpKeys();
     // Commands that act on the open file wait here until the start is finished.
     HeldCommands& held() { return held_; }
     // Saves every setting; a failure is reported.
@@ -113,4 +116,5 @@ private:
     HeldCommands held_;
     RunFace* face_ = nullptr;
     bool closed_ = false;
+    bool keysTaken_ = false;
 };

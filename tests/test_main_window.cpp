@@ -35,7 +35,8 @@ struct Rig {
     // values in the settings file before the start.
     explicit Rig(const QString& file = QString(),
                  const QMap<QString, FakeSerialLines::Device>& serialDevices = {},
-                 const QMap<QString, QString>& stored = {}) {
+                 const QMap<QString, QString>& stored = {},
+                 Horchwerk::Start start = Horchwerk::Start::Whole) {
         {
             QSettings settings(config.filePath(QStringLiteral("Horchwerk.conf")),
                                QSettings::IniFormat);
@@ -65,7 +66,7 @@ struct Rig {
         services.volumeProgram = std::make_unique<FakeVolumeProgram>();
         program = std::make_unique<Horchwerk>(
             std::move(services), file,
-            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}});
+            SettingsStore::Locations{config.filePath(QStringLiteral("Horchwerk.conf")), {}}, start);
         window = &program->window();
     }
     Ui::TForm1& ui() { return window->form(); }
@@ -135,6 +136,41 @@ private slots:
         program.zustand().sprache = QStringLiteral("Italieni");
         program.window().Beschriftungen();
         QVERIFY(program.outputNotice().startsWith(QStringLiteral("Nessun server audio")));
+    }
+
+    // With the window first, the first file's name shows at once; a play pressed or sent over
+    // the bus and a key pressed before the file is open wait for it and act on it (no file
+    // dialog), and a file handed over meanwhile opens after it.
+    void commandsDuringTheStartActOnTheFirstFile() {
+        const QString other = dir_.filePath("Diktat 2.mp3");
+        QVERIFY(QFile::copy(audio_, other));
+        Rig rig(audio_, {}, {}, Horchwerk::Start::WindowFirst);
+        rig.window->show();
+        QCOMPARE(rig.ui().Label9->text(), audio_);
+        QVERIFY(!rig.program->zustand().dateibereit);
+        QTest::mouseClick(rig.ui().SpeedButton4, Qt::LeftButton);
+        rig.program->remoteCommands().play();
+        QVERIFY(!rig.player->playing);
+        QCOMPARE(rig.dialogs->openDialogs, 0);
+        bool started = false;
+        rig.program->started = [&] { started = true; };
+        rig.program->startAfterShown();
+        // The keys are bound before the file opens; the reference key waits for it.
+        QCOMPARE(rig.hotkeys->boundKeys(), QStringLiteral("175 F2, 176 F4, 177 F3, 178 F5"));
+        emit rig.hotkeys->pressed(178);
+        QVERIFY(rig.keys->typed.isEmpty());
+        QTRY_VERIFY(started);
+        QCOMPARE(rig.keys->typed, QStringList{"<<0>>"});
+        QVERIFY(rig.player->playing);
+        QCOMPARE(rig.player->fileName(), audio_);
+        QCOMPARE(rig.dialogs->openDialogs, 0);
+
+        Rig handedOver(audio_, {}, {}, Horchwerk::Start::WindowFirst);
+        handedOver.program->remoteCommands().open(other);
+        handedOver.program->startAfterShown();
+        QTRY_COMPARE(handedOver.player->fileName(), other);
+        QCOMPARE(handedOver.ui().Label9->text(), other);
+        QVERIFY(handedOver.dialogs->shown.isEmpty());
     }
 
     // A language stored in the settings replaces the system's from the start, on both windows;

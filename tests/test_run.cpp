@@ -134,6 +134,39 @@ private slots:
         QCOMPARE(face.steps.last(), QStringLiteral("closing"));
     }
 
+    // A start in two halves: commands that come between them wait in their order, also one that
+    // comes while the kept ones run, and act once the first file is open; a run closed between
+    // the halves opens nothing.
+    void commandsWaitForTheSecondHalfOfTheStart() {
+        Core core;
+        NotedFace face;
+        core.run->begin(&face);
+        QStringList ran;
+        HeldCommands& held = core.run->held();
+        held.run([&] {
+            ran << QStringLiteral("play");
+            held.run([&] { ran << QStringLiteral("came meanwhile"); });
+        });
+        const auto seek = held.held(
+            std::function<void(int)>([&](int ms) { ran << QStringLiteral("seek %1").arg(ms); }));
+        seek(2000);
+        QVERIFY(ran.isEmpty());
+        core.run->finish(QString());
+        QCOMPARE(ran, (QStringList{"play", "seek 2000", "came meanwhile"}));
+        seek(0);
+        QCOMPARE(ran.last(), QStringLiteral("seek 0"));
+        QCOMPARE(face.steps, (QStringList{"start values", "settings", "started"}));
+        core.run->close();
+
+        Core closedEarly;
+        NotedFace early;
+        closedEarly.run->begin(&early);
+        closedEarly.run->close();
+        closedEarly.run->finish(QString());
+        QCOMPARE(early.steps, (QStringList{"start values", "settings", "closing"}));
+        QVERIFY(!closedEarly.run->held().isOpen());
+    }
+
     // The tick reads the pedals only while a file is ready and a unit was found, and hands what
     // it read to the transport; a change told by the unit reaches the transport with the pedals
     // held, only while the tick runs.

@@ -2,6 +2,7 @@
 // event reaches its component through one connection made here.
 #include "app/Horchwerk.h"
 
+#include "engine/DeferredPlayer.h"
 #include "extras/PlayerVolume.h"
 #include "extras/VolumeControl.h"
 #include "i18n/Systemsprache.h"
@@ -59,7 +60,7 @@ Services completed(Services services) {
 } // namespace
 
 Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
-                     SettingsStore::Locations settings)
+                     SettingsStore::Locations settings, Start start)
     : services_(completed(std::move(services))), display_(z_, shown_, *services_.player, texte_),
       transport_(z_, shown_, *services_.player, display_, texte_),
       soundLoss_(*services_.player, transport_, *services_.dialogs, texte_), recent_(z_, shown_),
@@ -99,13 +100,47 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
     connectWindow();
     connectRemote();
     createWorklist();
-    run_.start(commandLineFile, window_.get());
+    holdRemoteCommands();
+    firstFile_ = commandLineFile;
+    run_.begin(window_.get());
     worklistWindow_->Beschriftungen(); // the texts of the stored language are loaded now
+    if (start == Start::Whole) {
+        services_.bell->prepare();
+        finishStart();
+        return;
+    }
+    // The name at once; the length once the file is open.
+    shown_.setPath(run_.firstFile(firstFile_));
+}
+
+void Horchwerk::startAfterShown() {
+    run_.takeUpKeys(); // a key pressed from now on acts once the first file is open
+    services_.bell->prepare();
+    if (services_.deferredPlayer) {
+        services_.deferredPlayer->startLoading();
+        services_.deferredPlayer->whenReady([this] { finishStart(); });
+    } else {
+        QTimer::singleShot(0, window_.get(), [this] { finishStart(); });
+    }
+}
+
+void Horchwerk::finishStart() {
+    const QString named = shown_.path();
+    run_.finish(firstFile_);
+    firstFile_.clear();
+    if (!run_.held().isOpen())
+        return; // closed before
+    // The settings window exists once the start is finished.
     window_->settingsWindow().addWorklistBox(
         {[this] { return worklist_->options(); },
          [this](const worklist::WorklistOptions& options) { chooseWorklist(options); },
          [this] { return QFileDialog::getExistingDirectory(&window_->settingsWindow()); }});
     createUpdater();
+    // A file that could not be opened leaves no name behind.
+    if (!z_.dateibereit && shown_.path() == named)
+        shown_.setPath(QString());
+    if (started)
+        started();
 }
 
 // The run closes (once, also when the window did not) while everything it saves still exists.
@@ -241,34 +276,42 @@ QString Horchwerk::outputNotice() const {
 
 void Horchwerk::connectWindow() {
     TForm1* w = window_.get();
+    // What acts on the open file waits while the start opens the first one: a play pressed
+    // meanwhile plays it instead of asking for a file.
+    const auto held = [this](std::function<void()> command) {
+        return run_.held().held(std::move(command));
+    };
     // The channel heard is remembered with the open file's marker and comes back with the file.
     w->clarityMenu().setChannelHandler(
         [this](audio::ClarityChannel channel) { markers_.setKanal(channel); });
     admission_.opened = [this] { window_->clarityMenu().useFileChannel(markers_.kanal()); };
     QObject::connect(w, &TForm1::closeRequested, w, [this] { run_.close(); });
-    QObject::connect(w, &TForm1::rewindClicked, w, [this] { transport_.rewind(); });
-    QObject::connect(w, &TForm1::playClicked, w, [this] { transport_.playOrOpen(); });
+    QObject::connect(w, &TForm1::rewindClicked, w, held([this] { transport_.rewind(); }));
+    QObject::connect(w, &TForm1::playClicked, w, held([this] { transport_.playOrOpen(); }));
     QObject::connect(w, &TForm1::pauseClicked, w,
-                     [this] { pauseStepBack_.watch([this] { transport_.pause(); }); });
-    QObject::connect(w, &TForm1::forwardClicked, w, [this] { transport_.forward(); });
-    QObject::connect(w, &TForm1::playerButtonClicked, w, [this](bool playButton) {
-        if (playButton)
-            transport_.MediaPlayer1Click(true);
-        else
-            pauseStepBack_.watch([this] { transport_.MediaPlayer1Click(false); });
-    });
+                     held([this] { pauseStepBack_.watch([this] { transport_.pause(); }); }));
+    QObject::connect(w, &TForm1::forwardClicked, w, held([this] { transport_.forward(); }));
+    QObject::connect(w, &TForm1::playerButtonClicked, w,
+                     run_.held().held(std::function<void(bool)>([this](bool playButton) {
+                         if (playButton)
+                             transport_.MediaPlayer1Click(true);
+                         else
+                             pauseStepBack_.watch([this] { transport_.MediaPlayer1Click(false); });
+                     })));
     QObject::connect(w, &TForm1::volumeClicked, w, [this] { volume_->BitBtn1Click(); });
     QObject::connect(w, &TForm1::volumeLockElapsed, w, [this] { volume_->Timer2Timer(); });
-    QObject::connect(w, &TForm1::openChosen, w, [this] { admission_.Datei_laden(); });
+    QObject::connect(w, &TForm1::openChosen, w, held([this] { admission_.Datei_laden(); }));
     QObject::connect(w, &TForm1::fileMenuAboutToShow, w, [this] { admission_.Datei1Click(); });
-    QObject::connect(w, &TForm1::deleteChosen, w, [this] { recentCommands_.lschen1Click(); });
+    QObject::connect(w, &TForm1::deleteChosen, w, held([this] { recentCommands_.lschen1Click(); }));
     QObject::connect(w, &TForm1::recentChosen, w,
-                     [this](int entry) { recentCommands_.FileClick(entry); });
-    QObject::connect(w, &TForm1::setMarkerChosen, w, [this] { markers_.Markierungsetzen1Click(); });
+                     run_.held().held(std::function<void(int)>(
+                         [this](int entry) { recentCommands_.FileClick(entry); })));
+    QObject::connect(w, &TForm1::setMarkerChosen, w,
+                     held([this] { markers_.Markierungsetzen1Click(); }));
     QObject::connect(w, &TForm1::jumpToMarkerChosen, w,
-                     [this] { markers_.zurMarkierungspringen1Click(); });
+                     held([this] { markers_.zurMarkierungspringen1Click(); }));
     QObject::connect(w, &TForm1::clearMarkerChosen, w,
-                     [this] { markers_.Markierunglschen1Click(); });
+                     held([this] { markers_.Markierunglschen1Click(); }));
     QObject::connect(w, &TForm1::updateChosen, w, [this] {
         if (updater_)
             updater_->DownLoadNewVersion1Click();
@@ -281,7 +324,8 @@ void Horchwerk::connectWindow() {
             worklistWindow_->Beschriftungen();
     });
     QObject::connect(w, &TForm1::dropped, w,
-                     [this](const QStringList& paths) { admission_.dateienAbgelegt(paths); });
+                     run_.held().held(std::function<void(QStringList)>(
+                         [this](const QStringList& paths) { admission_.dateienAbgelegt(paths); })));
     QObject::connect(w, &TForm1::moved, w,
                      [this](QPoint topLeft) { store_.setWindowPosition(topLeft); });
 }
@@ -360,6 +404,26 @@ void Horchwerk::connectRemote() {
 void Horchwerk::remoteStateChanged() {
     if (remoteStateChanged_)
         remoteStateChanged_();
+}
+
+void Horchwerk::holdRemoteCommands() {
+    HeldCommands& held = run_.held();
+    // The keys' commands, which the bus's copied before; the reference asked for over the bus
+    // goes through the key's, so it is held there once.
+    for (std::function<void()>* command :
+         {&hotkeys_.Taste_Rueck, &hotkeys_.Taste_Play, &hotkeys_.Taste_Stop, &hotkeys_.Taste_Index,
+          &hotkeys_.Taste_Naechstes, &hotkeys_.Taste_Erledigt, &hotkeys_.Taste_Zurueckgeben})
+        *command = held.held(std::move(*command));
+    for (std::function<void()>* command :
+         {&remote_.quit, &remote_.play, &remote_.pause, &remote_.rewind, &remote_.forward,
+          &remote_.setMarker, &remote_.jumpToMarker, &remote_.next, &remote_.done,
+          &remote_.handBack})
+        *command = held.held(std::move(*command));
+    remote_.open = held.held(std::move(remote_.open));
+    remote_.seekTo = held.held(std::move(remote_.seekTo));
+    remote_.setVolume = held.held(std::move(remote_.setVolume));
+    remote_.setTempo = held.held(std::move(remote_.setTempo));
+    remote_.setClarity = held.held(std::move(remote_.setClarity));
 }
 
 // The desktop lets a window come forward when it brings the token of the start that asked for

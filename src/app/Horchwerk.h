@@ -37,9 +37,15 @@ class WorklistWindow;
 
 class Horchwerk {
 public:
+    // Whole: the start is done when the constructor returns. WindowFirst: the constructor makes
+    // the window with the settings and the first file's name; what the first frame does not show
+    // (the engine, the file's opening, keys, pedals, the bell) follows startAfterShown().
+    enum class Start { Whole, WindowFirst };
+
     // Services left empty get their desktop defaults; `commandLineFile` is empty without one.
     Horchwerk(Services services, const QString& commandLineFile,
-              SettingsStore::Locations settings = SettingsStore::Locations::standard());
+              SettingsStore::Locations settings = SettingsStore::Locations::standard(),
+              Start start = Start::Whole);
     ~Horchwerk();
     Horchwerk(const Horchwerk&) = delete;
     Horchwerk& operator=(const Horchwerk&) = delete;
@@ -58,6 +64,12 @@ public:
     const remote::RemoteCommands& remoteCommands() const { return remote_; }
     // Told after every jump of the position (rewind, forward, markers, the bar, the step back).
     std::function<void()> jumped;
+    // WindowFirst, once the window is shown: loads the engine on its own thread and finishes the
+    // start when it is ready, without waiting for it here. Commands that come meanwhile (buttons,
+    // the bus) wait for the first file and then act on it.
+    void startAfterShown();
+    // Told once the start is finished.
+    std::function<void()> started;
 
 private:
     void connectWindow();
@@ -70,6 +82,10 @@ private:
     void createUpdater();
     void connectRemote();
     void remoteStateChanged();
+    // Commands from the bus and the keys act on the open file, so they wait behind the start's
+    // opening.
+    void holdRemoteCommands();
+    void finishStart();
     void raise(const QString& activationToken);
     void createWorklist();
     QStringList worklistLines() const;
@@ -107,4 +123,5 @@ private:
     std::unique_ptr<WorklistWindow> worklistWindow_;
     remote::RemoteCommands remote_;
     std::function<void()> remoteStateChanged_; // handed over by whoever shows the state
+    QString firstFile_;                        // the command line's, until the start opened it
 };

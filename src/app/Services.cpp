@@ -45,10 +45,12 @@ void Services::completeWithDefaults(QWidget* dialogParent) {
         bell = std::make_unique<SoundThemeBell>();
 }
 
-audio::DeferredPlayer* Services::deferEngine() {
+audio::DeferredPlayer* Services::deferEngine(bool loadAtOnce) {
     if (!player) {
-        auto deferred =
-            std::make_unique<audio::DeferredPlayer>(audio::OutputWish::fromEnvironment());
+        using Loading = audio::DeferredPlayer::Loading;
+        auto deferred = std::make_unique<audio::DeferredPlayer>(
+            audio::OutputWish::fromEnvironment(),
+            loadAtOnce ? Loading::AtOnce : Loading::WhenAsked);
         deferredPlayer = deferred.get();
         player = std::move(deferred);
     }

@@ -44,8 +44,9 @@ struct Services {
     // made; null when the player was put in.
     audio::DeferredPlayer* deferredPlayer = nullptr;
 
-    // Makes the default player now unless one was put in: the engine loads while the rest starts.
-    audio::DeferredPlayer* deferEngine();
+    // Makes the default player now unless one was put in; the engine loads while the rest starts,
+    // or, without `loadAtOnce`, once the player's startLoading() or its first use asks for it.
+    audio::DeferredPlayer* deferEngine(bool loadAtOnce = true);
     // What the output's choice has to tell the user; waits for the default player's choice.
     audio::OutputProblem soundOutputProblem() const;
 

@@ -4,7 +4,6 @@
 #include "app/Horchwerk.h"
 #include "app/InstanceLock.h"
 #include "app/TerminationSignals.h"
-#include "engine/DeferredPlayer.h"
 #include "i18n/Texte.h"
 #include "remote/HandOver.h"
 #include "remote/RemoteServer.h"
@@ -14,16 +13,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <optional>
 
 namespace {
 
+// The texts themselves are loaded once, by the program's run.
 void describeProgram() {
-    Texte texte;
-    texte.Texte_laden(QString());
     QCoreApplication::setApplicationName(QStringLiteral("horch"));
-    QCoreApplication::setApplicationVersion(texte.txt_Versionstext);
+    QCoreApplication::setApplicationVersion(Texte::versionText());
 }
 
 // Prints what was asked for, or what was wrong; the program's exit code.
@@ -120,9 +119,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The engine loads and the sound server is asked while Qt starts and the window is made.
+    // The engine loads once the window is shown: its libraries would hold the loader's lock while
+    // Qt loads its plugins, and take the second core from the window's first frame.
     Services services;
-    audio::DeferredPlayer* engine = services.deferEngine();
+    services.deferEngine(false);
     // QApplication takes Qt's own options out of the arguments; the rest must be ours.
     QApplication app(argc, argv); // keeps the name and version the console was given
     const CommandLine::Request request = commandLine.parse(QApplication::arguments());
@@ -136,28 +136,35 @@ int main(int argc, char** argv) {
         return handOver(names, lockName, handOverRequest(commandLine, token));
     if (!actions.isEmpty() || !commandLine.clarity().isEmpty())
         return noneRuns(commandLine);
-    remote::RemoteServer server;
-    switch (server.claim(names)) {
-    case remote::RemoteServer::Claim::Claimed:
-        break;
-    case remote::RemoteServer::Claim::TakenByOther:
-        say(server.problem());
-        return 1;
-    case remote::RemoteServer::Claim::NoBus:
-        say(server.problem());
-        break;
-    }
 
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quellmark.Horchwerk"));
-    Horchwerk program(std::move(services), file);
+    Horchwerk program(std::move(services), file, SettingsStore::Locations::standard(),
+                      Horchwerk::Start::WindowFirst);
     TForm1& window = program.window();
+    remote::RemoteServer server;
     program.jumped = [&server] { server.jumped(); };
-    server.publish(program.remoteCommands());
-    closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
-    window.show();
-    engine->whenReady([&program, &window] {
+    program.started = [&program, &window] {
         if (const QString notice = program.outputNotice(); !notice.isEmpty())
             QMessageBox::warning(&window, QtDialogs::kTitle, notice);
+    };
+    closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
+    window.show();
+    // After the first frame: the bus names (a second start meanwhile waits for them, and what it
+    // hands over waits for the first file), then the rest of the start.
+    QTimer::singleShot(0, &window, [&] {
+        switch (server.claim(names)) {
+        case remote::RemoteServer::Claim::Claimed:
+            break;
+        case remote::RemoteServer::Claim::TakenByOther:
+            say(server.problem());
+            QCoreApplication::exit(1);
+            return;
+        case remote::RemoteServer::Claim::NoBus:
+            say(server.problem());
+            break;
+        }
+        server.publish(program.remoteCommands());
+        program.startAfterShown();
     });
     return app.exec();
 }

@@ -5,12 +5,24 @@
 
 namespace audio {
 
-DeferredPlayer::DeferredPlayer(OutputWish wish) {
-    preparing_ = std::async(std::launch::async, [this, wish = std::move(wish)] {
+DeferredPlayer::DeferredPlayer(OutputWish wish, Loading loading) : wish_(std::move(wish)) {
+    if (loading == Loading::AtOnce)
+        startLoading();
+}
+
+void DeferredPlayer::startLoading() {
+    load();
+}
+
+void DeferredPlayer::load() const {
+    if (loading_)
+        return;
+    loading_ = true;
+    preparing_ = std::async(std::launch::async, [this] {
         Prepared prepared;
         prepared.functions = engineFunctions(&prepared.why);
         if (prepared.functions)
-            prepared.output = prepared.functions->chooseOutput(wish);
+            prepared.output = prepared.functions->chooseOutput(wish_);
         std::lock_guard lock(readyMutex_);
         prepared_ = true;
         if (ready_)
@@ -36,6 +48,7 @@ void DeferredPlayer::whenReady(std::function<void()> ready) {
 }
 
 Player& DeferredPlayer::real() const {
+    load();
     if (!real_ && preparing_.valid()) {
         Prepared prepared = preparing_.get();
         why_ = prepared.why;

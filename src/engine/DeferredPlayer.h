@@ -18,11 +18,18 @@ namespace audio {
 
 class DeferredPlayer : public Player {
 public:
-    explicit DeferredPlayer(OutputWish wish);
+    // AtOnce starts loading now; WhenAsked waits for startLoading() or the first call that needs
+    // the engine, so that a start can put its window up before the engine's libraries load.
+    enum class Loading { AtOnce, WhenAsked };
+
+    explicit DeferredPlayer(OutputWish wish, Loading loading = Loading::AtOnce);
     ~DeferredPlayer() override;
 
+    // Starts loading the engine on a thread of its own, unless that started already.
+    void startLoading();
+
     // Runs `ready` on this player's thread, from its event loop, once the engine is ready (or
-    // could not be had).
+    // could not be had); with WhenAsked, not before the loading started.
     void whenReady(std::function<void()> ready);
     // What the output's choice has to tell the user; waits for the choice.
     OutputProblem outputProblem();
@@ -56,11 +63,14 @@ private:
     };
     // The engine's player, made now if it was not yet; throws PlayerError without an engine.
     Player& real() const;
+    void load() const;
 
-    QObject mailbox_; // lives on the thread that made the player
-    std::mutex readyMutex_;
-    std::function<void()> ready_; // waits for the preparation
-    bool prepared_ = false;
+    mutable QObject mailbox_; // lives on the thread that made the player
+    OutputWish wish_;
+    mutable bool loading_ = false; // the preparation started
+    mutable std::mutex readyMutex_;
+    mutable std::function<void()> ready_; // waits for the preparation
+    mutable bool prepared_ = false;
     mutable std::future<Prepared> preparing_;
     mutable std::unique_ptr<Player> real_;
     mutable QString why_;

@@ -31,7 +31,9 @@ Loaded load() {
     for (const QString& path : candidates) {
         if (!QFileInfo::exists(path))
             continue;
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        // Bound lazily: the loader's lock, which every other dlopen of the program (Qt's plugins)
+        // waits for, is held for the libraries' load, not for resolving every function of FFmpeg.
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             loaded.why = QString::fromLocal8Bit(dlerror());
             return loaded;

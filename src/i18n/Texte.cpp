@@ -16,9 +16,13 @@ QString withoutTrailingSlashes(QString host) {
 
 } // namespace
 
+QString Texte::versionText() {
+    return QLatin1String(kVersionPrefix) + QString::number(kBuildnummer);
+}
+
 void Texte::Texte_laden(const QString& sprache) {
     Buildnummer = kBuildnummer;
-    txt_Versionstext = QLatin1String(kVersionPrefix) + QString::number(Buildnummer);
+    txt_Versionstext = versionText();
 
     setAddresses();
     txt_Update_Beschreibung = QStringLiteral("horchupd.ini");

@@ -13,6 +13,8 @@ public:
     // Fills the version, configuration and language slots; sprache picks the set by an exact,
     // case-sensitive match with "Deutsch", "Französi" or "Italieni", anything else is English.
     void Texte_laden(const QString& sprache);
+    // The version as txt_Versionstext holds it, without loading the texts.
+    static QString versionText();
 
     // An empty host or one with trailing slashes is tolerated; the address slots follow at once,
     // so the settings may be loaded after the texts.

@@ -4,6 +4,9 @@
 class Bell {
 public:
     virtual ~Bell() = default;
+    // Gets ready for the first ring (a connection, a sound loaded) without waiting for it; a ring
+    // that comes first does it itself.
+    virtual void prepare() {}
     // Starts the signal and returns at once; a desktop without sound stays silent.
     virtual void ring() = 0;
 };

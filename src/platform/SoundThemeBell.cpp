@@ -1,6 +1,7 @@
 // A short stream of its own beside the player's, so the dictation's stream and its position
 // count never notice it. The first play connects and loads the sound, which takes a good part of
-// a second: that happens on a thread of its own, at once, so that no key waits for it.
+// a second: that happens on a thread of its own once the program is up (prepare()), so that no key
+// waits for it and the start does not either.
 #include "platform/SoundThemeBell.h"
 
 #include <canberra.h>
@@ -10,7 +11,6 @@ SoundThemeBell::SoundThemeBell(const char* eventId) : eventId_(eventId) {
     worker_->moveToThread(&thread_);
     QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();
-    QMetaObject::invokeMethod(worker_, [this] { open(); });
 }
 
 SoundThemeBell::~SoundThemeBell() {
@@ -20,7 +20,15 @@ SoundThemeBell::~SoundThemeBell() {
         ca_context_destroy(context_);
 }
 
+void SoundThemeBell::prepare() {
+    if (prepared_)
+        return;
+    prepared_ = true;
+    QMetaObject::invokeMethod(worker_, [this] { open(); });
+}
+
 void SoundThemeBell::ring() {
+    prepare();
     QMetaObject::invokeMethod(worker_, [this] { play(); });
 }
 

@@ -15,6 +15,7 @@ public:
     SoundThemeBell(const SoundThemeBell&) = delete;
     SoundThemeBell& operator=(const SoundThemeBell&) = delete;
 
+    void prepare() override;
     void ring() override;
 
 private:
@@ -24,5 +25,6 @@ private:
     const char* eventId_;
     QThread thread_;
     QObject* worker_ = nullptr; // lives in thread_; what it is given runs there, in order
+    bool prepared_ = false;     // open() was asked of the thread
     ca_context* context_ = nullptr;
 };

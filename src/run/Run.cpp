@@ -66,6 +66,11 @@ void Run::pedalsChanged(const HeldPedals& held) {
 
 // The tick runs from the first step; the event loop that moves it comes once the start is done.
 void Run::start(const QString& commandLineFile, RunFace* face) {
+    begin(face);
+    finish(commandLineFile);
+}
+
+void Run::begin(RunFace* face) {
     face_ = face;
     tick_.resume();
     prepare(Windowsversion_lesen().combined(), Systemsprache());
@@ -75,10 +80,23 @@ void Run::start(const QString& commandLineFile, RunFace* face) {
     loadSettings();
     if (face_)
         face_->showSettings(p_.store.placement(), p_.zustand.sprache != systemLanguage);
+}
+
+void Run::finish(const QString& commandLineFile) {
+    if (closed_)
+        return;
     openFirstFile(commandLineFile);
     takeUpInputs();
     if (face_)
         face_->showStarted();
+    held_.open();
+}
+
+QString Run::firstFile(const QString& commandLineFile) const {
+    const Zustand& z = p_.zustand;
+    if (!commandLineFile.isEmpty())
+        return commandLineFile;
+    return z.wiederladen ? z.aktuellesFile : QString();
 }
 
 void Run::prepare(int winversion, const QString& sprache) {
@@ -119,7 +137,7 @@ void Run::openFirstFile(const QString& commandLineFile) {
 
 void Run::takeUpInputs() {
     Zustand& z = p_.zustand;
-    p_.hotkeys.Hotkey_initialisieren();
+    takeUpKeys();
     z.portoffen = false;
     p_.pedal.pvt();
     if (!z.pedalport.isEmpty() && z.pedalgefunden)
@@ -127,6 +145,13 @@ void Run::takeUpInputs() {
     p_.usbPedals.startWatching();
     p_.display.Statusbar_aktualisieren();
     sayOnceWithoutSystemWideKeys();
+}
+
+void Run::takeUpKeys() {
+    if (keysTaken_ || closed_)
+        return;
+    keysTaken_ = true;
+    p_.hotkeys.Hotkey_initialisieren();
 }
 
 // Pedal and buttons work everywhere; where keys cannot be taken system-wide the typist is told

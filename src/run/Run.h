@@ -5,6 +5,7 @@
 // steps; a run needs none.
 #pragma once
 
+#include "run/HeldCommands.h"
 #include "run/Tick.h"
 
 #include <QObject>
@@ -80,6 +81,19 @@ public:
 
     // The start in its order; `commandLineFile` is empty when none was given, `face` may be none.
     void start(const QString& commandLineFile, RunFace* face = nullptr);
+    // The same start in two halves, so that a window can be shown between them: begin() prepares
+    // the run state and loads the settings, finish() opens the first file and takes the inputs
+    // up. A run closed meanwhile finishes nothing.
+    void begin(RunFace* face = nullptr);
+    void finish(const QString& commandLineFile);
+    // The file the start opens: the command line's, else the last one when it is reopened; valid
+    // once begin() loaded the settings.
+    QString firstFile(const QString& commandLineFile) const;
+    // The system-wide keys, taken once: by finish(), or earlier by a start that shows its window
+    // first and must not lose a key pressed while the first file opens.
+    void takeUpKeys();
+    // Commands that act on the open file wait here until the start is finished.
+    HeldCommands& held() { return held_; }
     // Saves every setting; a failure is reported.
     void save();
     // The close in its order; runs once.
@@ -99,6 +113,8 @@ private:
 
     Parts p_;
     Tick tick_;
+    HeldCommands held_;
     RunFace* face_ = nullptr;
     bool closed_ = false;
+    bool keysTaken_ = false;
 };

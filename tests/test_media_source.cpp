@@ -799,6 +799,25 @@ private slots:
         QFile::remove(path);
     }
 
+    // A short Ogg file whose only capture pattern in its last stretch stands at that stretch's
+    // first byte, not beginning a page: the search for the last page ends (it once looked from
+    // the end again, for ever), and the file opens or is refused.
+    void aCapturePatternAtTheFirstByteEndsTheSearchForTheLastPage() {
+        // The fuzzer's input: its first byte chose the reader, the rest is the file.
+        QFile seed(QFINDTESTDATA("../fuzz/seeds/media_source/capture_at_start.ogg"));
+        QVERIFY(seed.open(QIODevice::ReadOnly));
+        const QString path = dir_.filePath(QStringLiteral("fang.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(seed.readAll().mid(1));
+        file.close();
+        try {
+            openMediaSource(path);
+        } catch (const PlayerError& error) {
+            QVERIFY(QByteArray(error.what()).size() > 10);
+        }
+    }
+
 private:
     void fixtureRows() {
         QTest::addColumn<int>("row");

@@ -92,7 +92,10 @@ Page lastPage(QFile& file) {
         return {};
     const QByteArray tail = file.read(kLongestPage);
     const auto* bytes = reinterpret_cast<const unsigned char*>(tail.constData());
-    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = tail.lastIndexOf("OggS", at - 1))
+    // From the end backwards; a negative start would count from the end again, so the search
+    // stops after the tail's first byte.
+    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0;
+         at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1)
         if (isPageHeader(bytes + at, tail.size() - at) &&
             tail.size() - at >= kPageHeaderBytes + bytes[at + 26])
             return pageOf(bytes + at, from + at);

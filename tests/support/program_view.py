@@ -6,7 +6,8 @@ PROGRAM = "de.quellmark.Horchwerk"
 
 
 def messages(path):
-    """The messages the program gave so far in its message log, one a line."""
+    """What a log file holds so far (the program's messages, one a line, or a text field's
+    text); empty before it is written."""
     try:
         with open(path) as log:
             return log.read()

@@ -175,11 +175,7 @@ class GnomeDesktopTest(unittest.TestCase):
 
     @staticmethod
     def text(path):
-        try:
-            with open(path) as log:
-                return log.read()
-        except FileNotFoundError:
-            return ""
+        return program_view.messages(path)
 
 
 if __name__ == "__main__":

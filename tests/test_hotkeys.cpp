@@ -349,7 +349,8 @@ private slots:
     }
 
     // The panels name only keys that reach the program: a key the desktop left without a
-    // binding shows as none, once the desktop has answered for the key as it is stored; on a
+    // binding shows as none, once the desktop has answered for the key as it is stored, and so
+    // does a key the desktop has not answered for yet (it may be asking the user); on a
     // desktop without system-wide keys, its own shortcuts decide, once they are read.
     void givenNoKey_data() {
         QTest::addColumn<bool>("available");
@@ -357,18 +358,19 @@ private slots:
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QString>("shortcutFor"); // the desktop's own shortcut; "-": none read
         QTest::addColumn<bool>("none");
+        QTest::addColumn<bool>("awaiting"); // shown as none until the desktop answers
         const auto row = [](const char* name, bool available, const char* gives, bool answered,
-                            const char* shortcut, bool none) {
+                            const char* shortcut, bool none, bool awaiting) {
             QTest::newRow(name) << available << QString(gives) << answered << QString(shortcut)
-                                << none;
+                                << none << awaiting;
         };
-        row("bound", true, "F4", true, "-", false);
-        row("another key", true, "<Control>F9", true, "-", false);
-        row("left without a key", true, "", true, "-", true);
-        row("not answered yet", true, "", false, "-", false);
-        row("no system-wide keys, shortcuts not read", false, "", true, "-", false);
-        row("no system-wide keys, no shortcut", false, "", true, "", true);
-        row("no system-wide keys, a shortcut", false, "", true, "F4", false);
+        row("bound", true, "F4", true, "-", false, false);
+        row("another key", true, "<Control>F9", true, "-", false, false);
+        row("left without a key", true, "", true, "-", true, false);
+        row("not answered yet", true, "", false, "-", false, true);
+        row("no system-wide keys, shortcuts not read", false, "", true, "-", false, false);
+        row("no system-wide keys, no shortcut", false, "", true, "", true, false);
+        row("no system-wide keys, a shortcut", false, "", true, "F4", false, false);
     }
     void givenNoKey() {
         QFETCH(bool, available);
@@ -376,6 +378,7 @@ private slots:
         QFETCH(bool, answered);
         QFETCH(QString, shortcutFor);
         QFETCH(bool, none);
+        QFETCH(bool, awaiting);
         Zustand zustand;
         FakeHotkeyService service;
         service.isAvailable = available;
@@ -390,9 +393,11 @@ private slots:
         else if (shortcutFor.isEmpty())
             hotkeys.setDesktopShortcuts({});
         QCOMPARE(hotkeys.givenNoKey(Hotkeys::kPlay), none);
+        QCOMPARE(hotkeys.awaitingAnswer(Hotkeys::kPlay), awaiting);
         // A key changed since the binding is not judged until it is bound.
         zustand.HotKeyPlay = QStringLiteral("F6");
         QVERIFY(!hotkeys.givenNoKey(Hotkeys::kPlay));
+        QVERIFY(!hotkeys.awaitingAnswer(Hotkeys::kPlay));
     }
 
     // A key another program holds is said once at the start and once after each change of

@@ -44,8 +44,12 @@ private slots:
 
     void bindsTheFourAndReportsTheDesktopsChoice_data() {
         QTest::addColumn<bool>("bindLists");
-        QTest::newRow("in the binding's answer") << true;
-        QTest::newRow("from the desktop's list") << false;
+        QTest::addColumn<int>("bindResponse");
+        QTest::addColumn<QString>("triggerFormat");
+        QTest::newRow("in the binding's answer") << true << 0 << QStringLiteral("%s");
+        QTest::newRow("from the desktop's list") << false << 0 << QStringLiteral("%s");
+        // GNOME 48: the answer says "ended otherwise" and names the keys in a sentence.
+        QTest::newRow("as GNOME answers") << true << 2 << QStringLiteral("Press %s");
     }
 
     // The desktop binds what was asked for, except where the user chose another key; a command
@@ -53,10 +57,14 @@ private slots:
     // changes later in the desktop's settings is reported again.
     void bindsTheFourAndReportsTheDesktopsChoice() {
         QFETCH(bool, bindLists);
+        QFETCH(int, bindResponse);
+        QFETCH(QString, triggerFormat);
         fixtures::PortalRig rig;
         QVERIFY(rig.start({{QStringLiteral("triggers"),
                             QVariantMap{{QStringLiteral("play"), QStringLiteral("CTRL+F9")}}},
-                           {QStringLiteral("bind_lists"), bindLists}}));
+                           {QStringLiteral("bind_lists"), bindLists},
+                           {QStringLiteral("bind_response"), bindResponse},
+                           {QStringLiteral("trigger_format"), triggerFormat}}));
         PortalConnection portal(kAppId);
         PortalHotkeyService service(portal);
         QVERIFY(service.available());

@@ -252,6 +252,8 @@ void Horchwerk::connectCommands() {
     display_.keyUnavailable = [this](int identifier) {
         if (hotkeys_.heldElsewhere(identifier))
             return texte_.txt_Taste_besetzt_Tipp;
+        if (hotkeys_.awaitingAnswer(identifier))
+            return texte_.txt_Taste_unbestaetigt_Tipp;
         return hotkeys_.givenNoKey(identifier) ? texte_.txt_Taste_nicht_vergeben_Tipp : QString();
     };
     // Said after the window is up, like every message of the start.

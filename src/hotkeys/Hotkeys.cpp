@@ -120,6 +120,12 @@ bool Hotkeys::heldElsewhere(int identifier) const {
     return storedIsRequested(identifier) && heldElsewhere_.count(identifier) > 0;
 }
 
+bool Hotkeys::awaitingAnswer(int identifier) const {
+    const QString* stored = storedName(identifier);
+    return stored && isKeyName(*stored) && storedIsRequested(identifier) &&
+           !answeredSinceBinding_ && service_.available();
+}
+
 bool Hotkeys::givenNoKey(int identifier) const {
     const QString* stored = storedName(identifier);
     if (!stored || !isKeyName(*stored) || !storedIsRequested(identifier) ||

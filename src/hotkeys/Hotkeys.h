@@ -64,6 +64,9 @@ public:
     bool desktopChoseOtherKey(int identifier) const;
     // True while the command's stored key is the one last bound and another program holds it.
     bool heldElsewhere(int identifier) const;
+    // True from a binding of the command's stored key until the service answers it: a desktop
+    // that asks the user first may keep the key from the command for as long as it asks.
+    bool awaitingAnswer(int identifier) const;
     // True while the command's stored key is the one last bound, the answer has come and it
     // gave the command no key (and no other program holds it: heldElsewhere says that). Where
     // the service binds no keys at all, the desktop's own shortcuts count, once they are known.

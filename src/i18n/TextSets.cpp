@@ -391,6 +391,11 @@ constexpr Row kRows[] = {
       "Le bureau n'a pas attribué cette touche à Horchwerk. Plus d'informations dans Réglages.",
       "Il desktop non ha assegnato questo tasto a Horchwerk. Maggiori dettagli in Opzioni.",
       "The desktop has not given this key to Horchwerk. More under Options."}},
+    {&Texte::txt_Taste_unbestaetigt_Tipp,
+     {"Der Desktop hat diese Taste noch nicht bestätigt.",
+      "Le bureau n'a pas encore confirmé cette touche.",
+      "Il desktop non ha ancora confermato questo tasto.",
+      "The desktop has not confirmed this key yet."}},
     {&Texte::txt_Meldung_Tasten_besetzt,
      {"Ein anderes Programm belegt diese Tasten, sie erreichen Horchwerk nicht: %1. Andere "
       "Tasten wählen Sie unter Einstellungen.",

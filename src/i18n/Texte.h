@@ -181,6 +181,7 @@ public:
     // them (%1: "Play F4, Verweis F5").
     QString txt_Taste_besetzt_Tipp;
     QString txt_Taste_nicht_vergeben_Tipp;
+    QString txt_Taste_unbestaetigt_Tipp; // while the desktop has not yet answered the binding
     QString txt_Meldung_Tasten_besetzt;
     // Messages of the port, the settings file, the USB pedal search, the update check and the
     // sound server; %1 and %2 are filled by whoever shows them.

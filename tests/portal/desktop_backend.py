@@ -7,6 +7,8 @@ python3-dbusmock template: the real xdg-desktop-portal talks to it as to a deskt
   bind_lists      false: BindShortcuts answers without the shortcuts, which ListShortcuts gives
   session_response the answer to GlobalShortcuts.CreateSession (2: a backend that advertises
                   the keys but cannot give them)
+  bind_response   the code BindShortcuts answers with (GNOME 48: 2, with the keys it bound)
+  trigger_format  how a trigger is described, "%s" the key (GNOME: "Press %s")
 Test methods on the mock interface: Press(id) activates a shortcut twice (a held key repeats)
 and deactivates it; Bound() lists "id=trigger" of the last binding; Change(id, trigger) is the
 user giving a shortcut another key in the desktop's settings; Keysyms() gives the keys
@@ -32,6 +34,8 @@ def load(mock, parameters):
     mock.start_response = int(parameters.get("start_response", 0))
     mock.bind_lists = bool(parameters.get("bind_lists", True))
     mock.session_response = int(parameters.get("session_response", 0))
+    mock.bind_response = int(parameters.get("bind_response", 0))
+    mock.trigger_format = str(parameters.get("trigger_format", "%s"))
     mock.sessions = []
     mock.bound = []
     mock.keysyms = []
@@ -40,7 +44,7 @@ def load(mock, parameters):
     mock.bind_shortcuts = lambda args: bind_shortcuts(mock, args)
     mock.list_shortcuts = lambda args: (
         dbus.UInt32(0),
-        dbus.Dictionary({"shortcuts": shortcut_list(mock.bound)}, signature="sv"),
+        dbus.Dictionary({"shortcuts": shortcut_list(mock, mock.bound)}, signature="sv"),
     )
     mock.select_devices = lambda args: select_devices(mock, args)
     mock.start_session = lambda args: start_session(mock, args)
@@ -100,13 +104,16 @@ def create_shortcuts_session(mock, args):
 # The user's choice where the parameters name one, else the preferred trigger.
 def bind_shortcuts(mock, args):
     mock.bound = [(str(i), str(mock.triggers.get(str(i), p.get("preferred_trigger", "")))) for i, p in args[2]]
-    results = {"shortcuts": shortcut_list(mock.bound)} if mock.bind_lists else {}
-    return (dbus.UInt32(0), dbus.Dictionary(results, signature="sv"))
+    results = {"shortcuts": shortcut_list(mock, mock.bound)} if mock.bind_lists else {}
+    return (dbus.UInt32(mock.bind_response), dbus.Dictionary(results, signature="sv"))
 
 
-def shortcut_list(bound):
+def shortcut_list(mock, bound):
+    def described(trigger):
+        return mock.trigger_format % trigger if trigger else ""
+
     shortcuts = [
-        (dbus.String(i), dbus.Dictionary({"description": dbus.String(""), "trigger_description": dbus.String(t)}, signature="sv"))
+        (dbus.String(i), dbus.Dictionary({"description": dbus.String(""), "trigger_description": dbus.String(described(t))}, signature="sv"))
         for i, t in bound
     ]
     return dbus.Array(shortcuts, signature="(sa{sv})")
@@ -158,7 +165,7 @@ def Press(self, shortcut_id):
 @dbus.service.method(MOCK_IFACE, in_signature="ss", out_signature="")
 def Change(self, shortcut_id, trigger):
     self.bound = [(i, trigger if i == shortcut_id else t) for i, t in self.bound]
-    self.EmitSignal(MAIN_IFACE, "ShortcutsChanged", "oa(sa{sv})", [self.sessions[-1], shortcut_list([(shortcut_id, trigger)])])
+    self.EmitSignal(MAIN_IFACE, "ShortcutsChanged", "oa(sa{sv})", [self.sessions[-1], shortcut_list(self, [(shortcut_id, trigger)])])
 
 
 @dbus.service.method(MOCK_IFACE, in_signature="", out_signature="as")

@@ -121,12 +121,13 @@ void PortalHotkeyService::bindShortcuts(int generation, const PortalShortcuts& s
                     [this, generation](uint response, const QVariantMap& results) {
                         if (generation != generation_)
                             return;
-                        if (response != 0) {
-                            fail();
-                            return;
-                        }
+                        // GNOME 48 ends the binding as if the user had closed its dialog even
+                        // where the user added the keys, and names them in the answer: the
+                        // named shortcuts are what counts.
                         if (results.contains(QStringLiteral("shortcuts")))
                             report(results);
+                        else if (response != 0)
+                            fail();
                         else
                             listShortcuts(generation);
                     });
@@ -173,8 +174,8 @@ void PortalHotkeyService::update(const PortalShortcuts& shortcuts) {
         const auto identifier = identifiers_.find(shortcut.id);
         if (identifier == identifiers_.end())
             continue;
-        const QString trigger =
-            shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+        const QString trigger = keyInTrigger(
+            shortcut.properties.value(QStringLiteral("trigger_description")).toString());
         if (trigger.isEmpty())
             triggers_.erase(identifier->second);
         else

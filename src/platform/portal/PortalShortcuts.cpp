@@ -2,6 +2,7 @@
 #include "PortalShortcuts.h"
 
 #include <QDBusMetaType>
+#include <QRegularExpression>
 
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
     argument.beginStructure();
@@ -15,6 +16,15 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
     argument >> shortcut.id >> shortcut.properties;
     argument.endStructure();
     return argument;
+}
+
+QString keyInTrigger(const QString& description) {
+    static const QRegularExpression functionKey(QStringLiteral("(^|\\+)F[0-9]{1,2}$"));
+    const QStringList words = description.simplified().split(QLatin1Char(' '));
+    for (const QString& word : words)
+        if (functionKey.match(word).hasMatch())
+            return word;
+    return description.simplified();
 }
 
 void registerPortalShortcuts() {

@@ -59,6 +59,23 @@ def find(role, name=None, application=None, timeout=20, showing=True):
     return found[0]
 
 
+def clickable(node):
+    try:
+        return node.queryAction().nActions > 0
+    except Exception:  # no action interface at all
+        return False
+
+
+def find_clickable(role, name, application, timeout=20, showing=True):
+    """The first of find() that can be clicked: GNOME 48 names a row and the check box in it
+    alike, and only the check box takes a click."""
+    found = wait_for(lambda: [node for node in find_all(role, name, application, showing)
+                              if clickable(node)], timeout, 0.3)
+    if not found:
+        raise AssertionError("no clickable %s named %r in %r" % (role, name, application))
+    return found[0]
+
+
 def click(node):
     """The accessible's own action, as a click or a menu choice does."""
     action = node.queryAction()

@@ -1,7 +1,7 @@
-# GNOME 43 itself, headless, where it is installed (Debian 12: scripts/deps test brings it). The
-# suite starts its own session, buses and runtime folder, so it shares nothing with the test
-# environment but the machine; elsewhere it is not registered, as an end-to-end suite may not
-# skip inside the test environment.
+# GNOME itself, headless, where it is installed: 43 on Debian 12, 48 on Debian 13 (scripts/deps
+# test brings them). The suite starts its own session, buses and runtime folder, so it shares
+# nothing with the test environment but the machine; elsewhere it is not registered, as an
+# end-to-end suite may not skip inside the test environment.
 set(gnome_suite_ready FALSE)
 if(HORCH_GUI AND EXISTS /etc/debian_version AND EXISTS /usr/bin/gnome-shell
    AND EXISTS /usr/libexec/gsd-media-keys AND EXISTS /usr/libexec/xdg-desktop-portal-gnome)
@@ -12,8 +12,9 @@ if(HORCH_GUI AND EXISTS /etc/debian_version AND EXISTS /usr/bin/gnome-shell
     COMMAND /usr/bin/python3 -c
             "import gi, dbusmock, pyatspi; gi.require_version('Gtk', '4.0'); gi.require_version('Atspi', '2.0')"
     RESULT_VARIABLE gnome_suite_modules OUTPUT_QUIET ERROR_QUIET)
-  if(debian_version MATCHES "^12\\." AND gnome_shell_version MATCHES "GNOME Shell 43\\."
-     AND gnome_suite_modules EQUAL 0)
+  if(gnome_suite_modules EQUAL 0 AND (
+       (debian_version MATCHES "^12\\." AND gnome_shell_version MATCHES "GNOME Shell 43\\.")
+       OR (debian_version MATCHES "^13\\." AND gnome_shell_version MATCHES "GNOME Shell 48\\.")))
     set(gnome_suite_ready TRUE)
   endif()
 endif()

@@ -26,8 +26,17 @@ MUTTER_PATH = "/org/gnome/Mutter/RemoteDesktop"
 KEYCODES = {"Escape": 1, "F2": 60, "F3": 61, "F4": 62, "F5": 63, "Shift_L": 42}
 
 
+def shell_version():
+    """GNOME Shell's major version, as the installed shell names it."""
+    words = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True,
+                           timeout=30).stdout.split()
+    return int(words[-1].split(".")[0])
+
+
 class GnomeSession:
-    def __init__(self):
+    def __init__(self, applications=None):
+        """`applications`: desktop entries {file name: text} installed in the session's home
+        before anything starts, as a package installs them before the typist logs in."""
         self.folder = tempfile.mkdtemp(prefix="horch-gnome-")
         self.processes = []
         runtime = os.path.join(self.folder, "run")
@@ -47,6 +56,11 @@ class GnomeSession:
             "DESKTOP_SESSION": "gnome",
             "LANG": "C.UTF-8",
         }
+        entries = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(entries)
+        for name, text in (applications or {}).items():
+            with open(os.path.join(entries, name), "w") as entry:
+                entry.write(text)
         try:
             self._start()
         except BaseException:

@@ -78,14 +78,26 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
     createSession(generation, shortcutsFor(requests), false);
 }
 
+// Plasma 6 names the component after the program's desktop file where the portal knows it
+// (installed programs), else after the token with "token_" before it; Plasma 5.27 after the
+// token alone.
+QStringList PortalHotkeyService::kdeComponents() const {
+    return {portal_.appId(), QStringLiteral("token_") + kSessionToken, kSessionToken};
+}
+
 // A key lost to another program at its first binding is asked for again at each start, until
 // the desktop gives it.
 void PortalHotkeyService::rebindLost(const std::vector<HotkeyRequest>& requests) {
     const ShortcutHistory history(hooks_.history ? hooks_.history() : QStringList());
-    for (const HotkeyRequest& request : requests)
-        if (!request.preferredKey.isEmpty() && history.lost(idOf(request)))
-            rebindOnKde(portal_.bus(), kSessionToken, idOf(request), request.description,
+    for (const HotkeyRequest& request : requests) {
+        if (request.preferredKey.isEmpty() || !history.lost(idOf(request)))
+            continue;
+        const QString component =
+            kdeComponentHolding(portal_.bus(), kdeComponents(), idOf(request));
+        if (!component.isEmpty())
+            rebindOnKde(portal_.bus(), component, kSessionToken, idOf(request), request.description,
                         request.preferredKey);
+    }
 }
 
 // The session before was closed, which frees the token for the new one.
@@ -154,6 +166,7 @@ void PortalHotkeyService::fail() {
 
 void PortalHotkeyService::report(const QVariantMap& results) {
     update(qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts"))));
+    dropKeysKdeDidNotGive();
     remember();
     emit bound(triggers_);
 }
@@ -180,6 +193,19 @@ void PortalHotkeyService::update(const PortalShortcuts& shortcuts) {
         else
             triggers_[identifier->second] = trigger;
     }
+}
+
+// Plasma 6 names the keys it asked kglobalaccel for, also those another component holds.
+void PortalHotkeyService::dropKeysKdeDidNotGive() {
+    if (triggers_.empty())
+        return;
+    const QString component =
+        kdeComponentHolding(portal_.bus(), kdeComponents(), identifiers_.begin()->first);
+    if (component.isEmpty())
+        return;
+    for (const auto& [id, identifier] : identifiers_)
+        if (triggers_.count(identifier) && kdeShortcutHasKey(portal_.bus(), component, id) == false)
+            triggers_.erase(identifier);
 }
 
 int PortalHotkeyService::identifierOf(const QDBusMessage& message) const {
@@ -209,5 +235,6 @@ void PortalHotkeyService::onShortcutsChanged(const QDBusMessage& message) {
         arguments.at(0).value<QDBusObjectPath>().path() != session_)
         return;
     update(qdbus_cast<PortalShortcuts>(arguments.at(1)));
+    dropKeysKdeDidNotGive();
     emit bound(triggers_);
 }

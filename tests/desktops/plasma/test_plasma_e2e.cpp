@@ -1,5 +1,5 @@
-// The real program on KDE Plasma 5.27 itself, headless: kwin_wayland with its kglobalaccel, the
-// portal with the KDE backend, keys pressed through kwin's fake input as a keyboard would. One
+// The real program on KDE Plasma 5.27 or 6 itself, headless: kwin_wayland with its kglobalaccel,
+// the portal with the KDE backend, keys pressed through kwin's fake input as a keyboard would. One
 // desktop for all cases, which therefore run in order: Plasma remembers the keys between them.
 #include "PlasmaDesktop.h"
 #include "support/AudioFixtures.h"
@@ -17,10 +17,16 @@ constexpr int kF3 = 61;
 constexpr int kF4 = 62;
 constexpr int kF5 = 63;
 constexpr int kF9 = 67;
+constexpr int kEnter = 28;
 constexpr int kQtF3 = 0x01000032;
 constexpr int kQtF4 = 0x01000033;
 constexpr int kQtF9 = 0x01000038;
 const QString kOther = QStringLiteral("horch-test-other");
+constexpr bool kPlasma6 = HORCH_PLASMA_MAJOR >= 6;
+// Plasma 5.27 names the keys' component after the portal session's token, Plasma 6 after the
+// program's desktop file; both list it under "Horchwerk".
+const QString kComponent =
+    kPlasma6 ? QStringLiteral("de.quellmark.Horchwerk") : QStringLiteral("Horchwerk");
 const QString kNoKey = QStringLiteral("\u2014");
 
 // The program on the desktop, with a fresh configuration folder or the one given.
@@ -110,8 +116,8 @@ private slots:
         QVERIFY(program.start(file_));
         QTRY_VERIFY2_WITH_TIMEOUT(program.keysShown({"F5", "F2", "F3", "F4"}),
                                   qPrintable(program.keyPanels().join(" | ")), 15000);
-        QCOMPARE(desktop_.componentFriendlyName(QStringLiteral("Horchwerk")), "Horchwerk");
-        QStringList names = desktop_.shortcutNames(QStringLiteral("Horchwerk"));
+        QCOMPARE(desktop_.componentFriendlyName(kComponent), "Horchwerk");
+        QStringList names = desktop_.shortcutNames(kComponent);
         names.sort();
         QCOMPARE(names, QStringList({"pause", "play", "reference", "rewind"}));
 
@@ -141,7 +147,14 @@ private slots:
         TextField field(desktop_);
         QVERIFY(field.start());
         QVERIFY(desktop_.press({kF5}));
+        // Plasma 6 asks at the first F5 in a window of its own, which takes the keyboard; Enter
+        // allows. Plasma 5.27 asks nothing.
+        if (kPlasma6) {
+            QTRY_VERIFY_WITH_TIMEOUT(field.lostKeyboard(), 10000);
+            QVERIFY(desktop_.press({kEnter}));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(field.text(), "<<7>>", 10000);
+        QVERIFY(kPlasma6 || !field.lostKeyboard());
         QTest::qWait(500);
         QCOMPARE(field.text(), "<<7>>");
         QVERIFY(program.close());
@@ -152,7 +165,7 @@ private slots:
     // other lets go, the next start binds it; a key the typist set or cleared in Plasma's
     // settings stays as set.
     void keyHeldElsewhereShowsNoKeyAndIsBoundOnceFree() {
-        const QString component = QStringLiteral("Horchwerk");
+        const QString component = kComponent;
         QVERIFY(desktop_.forgetComponent(component));
         QVERIFY(desktop_.holdKey(kOther, kQtF4));
         QVERIFY(desktop_.holdKey(kOther, kQtF3));

@@ -2,6 +2,8 @@
 // from BindShortcuts, so both carry them. Plasma 5.27 also answers CreateSession with the keys
 // it meant to give: one that another program holds is named although the shortcut got none.
 // Its next session names the keys as they are, so such a desktop is asked a second time.
+// Plasma 6 answers a binding with the keys it asked for in the same way, so where kglobalaccel
+// holds the keys, it is asked which ones it gave.
 #include "PortalHotkeyService.h"
 
 #include "platform/portal/KdeShortcutRebind.h"
@@ -10,6 +12,7 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <algorithm>
 
 namespace {
 
@@ -122,7 +125,10 @@ void PortalHotkeyService::createSession(int generation, const PortalShortcuts& s
                 createSession(generation, shortcuts, true);
                 return;
             }
-            bindShortcuts(generation, shortcuts);
+            if (!again && keptByKde(shortcuts))
+                listBeforeBinding(generation, shortcuts);
+            else
+                bindShortcuts(generation, shortcuts);
         });
 }
 
@@ -141,6 +147,36 @@ void PortalHotkeyService::bindShortcuts(int generation, const PortalShortcuts& s
                             report(results);
                         else
                             listShortcuts(generation);
+                    });
+}
+
+bool PortalHotkeyService::keptByKde(const PortalShortcuts& shortcuts) {
+    return !shortcuts.isEmpty() &&
+           !kdeComponentHolding(portal_.bus(), kdeComponents(), shortcuts.first().id).isEmpty();
+}
+
+// Plasma 6 gives a new session the keys its component kept from earlier runs, and shows its
+// shortcut settings at each binding: where it lists every shortcut, they are taken as they are.
+void PortalHotkeyService::listBeforeBinding(int generation, const PortalShortcuts& shortcuts) {
+    const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_))};
+    portal_.request(kInterface, QStringLiteral("ListShortcuts"), arguments, {},
+                    [this, generation, shortcuts](uint response, const QVariantMap& results) {
+                        if (generation != generation_)
+                            return;
+                        const auto listed =
+                            qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
+                        const bool all = std::all_of(
+                            shortcuts.begin(), shortcuts.end(),
+                            [&listed](const PortalShortcut& wanted) {
+                                return std::any_of(listed.begin(), listed.end(),
+                                                   [&wanted](const PortalShortcut& shortcut) {
+                                                       return shortcut.id == wanted.id;
+                                                   });
+                            });
+                        if (response == 0 && all)
+                            report(results);
+                        else
+                            bindShortcuts(generation, shortcuts);
                     });
 }
 

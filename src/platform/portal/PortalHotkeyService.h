@@ -50,6 +50,9 @@ private:
     QStringList kdeComponents() const;
     void rebindLost(const std::vector<HotkeyRequest>& requests);
     void createSession(int generation, const PortalShortcuts& shortcuts, bool again);
+    // Whether kglobalaccel keeps the shortcuts from an earlier run (Plasma).
+    bool keptByKde(const PortalShortcuts& shortcuts);
+    void listBeforeBinding(int generation, const PortalShortcuts& shortcuts);
     void bindShortcuts(int generation, const PortalShortcuts& shortcuts);
     void listShortcuts(int generation);
     void report(const QVariantMap& results);

@@ -27,6 +27,9 @@ constexpr bool kPlasma6 = HORCH_PLASMA_MAJOR >= 6;
 // program's desktop file; both list it under "Horchwerk".
 const QString kComponent =
     kPlasma6 ? QStringLiteral("de.quellmark.Horchwerk") : QStringLiteral("Horchwerk");
+const QStringList kSettingsShownOnce =
+    kPlasma6 ? QStringList{QStringLiteral("systemsettings://kcm_keys/de.quellmark.Horchwerk")}
+             : QStringList();
 const QString kNoKey = QStringLiteral("\u2014");
 
 // The program on the desktop, with a fresh configuration folder or the one given.
@@ -117,6 +120,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(program.keysShown({"F5", "F2", "F3", "F4"}),
                                   qPrintable(program.keyPanels().join(" | ")), 15000);
         QCOMPARE(desktop_.componentFriendlyName(kComponent), "Horchwerk");
+        // Plasma 6 shows its shortcut settings at a binding, Plasma 5.27 nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(desktop_.opened(), kSettingsShownOnce, 5000);
         QStringList names = desktop_.shortcutNames(kComponent);
         names.sort();
         QCOMPARE(names, QStringList({"pause", "play", "reference", "rewind"}));
@@ -141,6 +146,8 @@ private slots:
         Program program(desktop_);
         QVERIFY(program.start(file_));
         QVERIFY(pressedUntil(desktop_, kF4, [&] { return moving(program); }));
+        // The keys kept from the first start are taken without binding them again.
+        QCOMPARE(desktop_.opened(), kSettingsShownOnce);
         program.pause();
         program.seekTo(7.2);
         QTRY_COMPARE_WITH_TIMEOUT(int(program.position()), 7, 3000);
@@ -203,6 +210,8 @@ private slots:
         QTest::qWait(500);
         QVERIFY(third.keysShown({"F5", kNoKey, "F9", "F4"}));
         QVERIFY(third.close());
+        // Only the first of these starts bound anew, the component being gone.
+        QCOMPARE(desktop_.opened(), kSettingsShownOnce + kSettingsShownOnce);
     }
 
 private:

@@ -125,7 +125,11 @@ void PortalHotkeyService::createSession(int generation, const PortalShortcuts& s
                 createSession(generation, shortcuts, true);
                 return;
             }
-            if (!again && keptByKde(shortcuts))
+            // Plasma 5.27 bound the keys at CreateSession; its BindShortcuts binds nothing and
+            // only shows its shortcut settings.
+            if (again)
+                listShortcuts(generation);
+            else if (keptByKde(shortcuts))
                 listBeforeBinding(generation, shortcuts);
             else
                 bindShortcuts(generation, shortcuts);

@@ -45,8 +45,12 @@ PlasmaDesktop::~PlasmaDesktop() {
     }
     // The document portal, which the portal starts through the bus, mounts its folder in the
     // runtime folder and may not have left it yet.
-    QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"),
-                                                      dir_.filePath(QStringLiteral("run/doc"))});
+    QProcess unmount;
+    unmount.setProcessChannelMode(QProcess::MergedChannels);
+    unmount.setStandardOutputFile(QProcess::nullDevice());
+    unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"),
+                                                  dir_.filePath(QStringLiteral("run/doc"))});
+    unmount.waitForFinished(5000);
 }
 
 // The program's desktop file as a package installs it, naming the program built here.

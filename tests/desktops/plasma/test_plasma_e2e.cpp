@@ -121,7 +121,8 @@ private slots:
                                   qPrintable(program.keyPanels().join(" | ")), 15000);
         QCOMPARE(desktop_.componentFriendlyName(kComponent), "Horchwerk");
         // Plasma 6 shows its shortcut settings at a binding, Plasma 5.27 nothing.
-        QTRY_COMPARE_WITH_TIMEOUT(desktop_.opened(), kSettingsShownOnce, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop_.opened().join(" | "), kSettingsShownOnce.join(" | "),
+                                  5000);
         QStringList names = desktop_.shortcutNames(kComponent);
         names.sort();
         QCOMPARE(names, QStringList({"pause", "play", "reference", "rewind"}));
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(program.start(file_));
         QVERIFY(pressedUntil(desktop_, kF4, [&] { return moving(program); }));
         // The keys kept from the first start are taken without binding them again.
-        QCOMPARE(desktop_.opened(), kSettingsShownOnce);
+        QCOMPARE(desktop_.opened().join(" | "), kSettingsShownOnce.join(" | "));
         program.pause();
         program.seekTo(7.2);
         QTRY_COMPARE_WITH_TIMEOUT(int(program.position()), 7, 3000);
@@ -211,7 +212,8 @@ private slots:
         QVERIFY(third.keysShown({"F5", kNoKey, "F9", "F4"}));
         QVERIFY(third.close());
         // Only the first of these starts bound anew, the component being gone.
-        QCOMPARE(desktop_.opened(), kSettingsShownOnce + kSettingsShownOnce);
+        QCOMPARE(desktop_.opened().join(" | "),
+                 (kSettingsShownOnce + kSettingsShownOnce).join(" | "));
     }
 
 private:

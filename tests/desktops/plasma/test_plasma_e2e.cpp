@@ -144,7 +144,8 @@ private slots:
 
     // F5 types the reference into the program that has the focus, every character as it is.
     void referenceTypedExactly() {
-        Program program(desktop_);
+        const QTemporaryDir config;
+        Program program(desktop_, config.path());
         QVERIFY(program.start(file_));
         QVERIFY(pressedUntil(desktop_, kF4, [&] { return moving(program); }));
         // The keys kept from the first start are taken without binding them again.
@@ -167,6 +168,21 @@ private slots:
         QCOMPARE(field.text(), "<<7>>");
         QVERIFY(program.close());
         QVERIFY2(program.messages().isEmpty(), qPrintable(program.messages()));
+
+        // The next start types at once: Plasma 6 kept the answer.
+        Program next(desktop_, config.path());
+        QVERIFY(next.start(file_));
+        QTRY_VERIFY2_WITH_TIMEOUT(next.keysShown({"F5", "F2", "F3", "F4"}),
+                                  qPrintable(next.keyPanels().join(" | ")), 15000);
+        next.seekTo(3.4);
+        QTRY_COMPARE_WITH_TIMEOUT(int(next.position()), 3, 3000);
+        TextField another(desktop_);
+        QVERIFY(another.start());
+        QVERIFY(desktop_.press({kF5}));
+        QTRY_COMPARE_WITH_TIMEOUT(another.text(), "<<3>>", 10000);
+        QVERIFY(!another.lostKeyboard());
+        QVERIFY(next.close());
+        QVERIFY2(next.messages().isEmpty(), qPrintable(next.messages()));
     }
 
     // A key that another component holds reaches no command: its panel shows no key. Once the

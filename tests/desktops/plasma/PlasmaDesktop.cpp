@@ -317,3 +317,11 @@ QString TextField::text() const {
 bool TextField::lostKeyboard() const {
     return lines().contains(QStringLiteral("inactive"));
 }
+
+bool TextField::hasKeyboard() const {
+    const QStringList all = lines();
+    for (auto line = all.rbegin(); line != all.rend(); ++line)
+        if (*line == QLatin1String("active") || *line == QLatin1String("inactive"))
+            return *line == QLatin1String("active");
+    return true;
+}

@@ -75,10 +75,12 @@ public:
     QString text() const;
     // Whether another window took the keyboard since it was shown.
     bool lostKeyboard() const;
-
-private:
+    // Whether it has the keyboard now.
+    bool hasKeyboard() const;
+    // What it logged, for a failure's message.
     QStringList lines() const;
 
+private:
     PlasmaDesktop& desktop_;
     QTemporaryDir dir_;
     QProcess process_;

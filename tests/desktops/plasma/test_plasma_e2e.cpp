@@ -157,12 +157,17 @@ private slots:
         QVERIFY(field.start());
         QVERIFY(desktop_.press({kF5}));
         // Plasma 6 asks at the first F5 in a window of its own, which takes the keyboard; Enter
-        // allows. Plasma 5.27 asks nothing.
+        // allows, pressed again while the window stays (it may take the keyboard before its
+        // buttons are ready). Plasma 5.27 asks nothing.
         if (kPlasma6) {
             QTRY_VERIFY_WITH_TIMEOUT(field.lostKeyboard(), 10000);
-            QVERIFY(desktop_.press({kEnter}));
+            for (int i = 0; i < 20 && !field.hasKeyboard(); ++i) {
+                QVERIFY(desktop_.press({kEnter}));
+                QTest::qWait(300);
+            }
         }
-        QTRY_COMPARE_WITH_TIMEOUT(field.text(), "<<7>>", 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(field.text() == "<<7>>", qPrintable(field.lines().join(" | ")),
+                                  10000);
         QVERIFY(kPlasma6 || !field.lostKeyboard());
         QTest::qWait(500);
         QCOMPARE(field.text(), "<<7>>");

@@ -23,6 +23,16 @@ QString idOf(const HotkeyRequest& request) {
     return request.name.isEmpty() ? QString::number(request.identifier) : request.name;
 }
 
+// Whether the portal's answer names each of `wanted`.
+bool listsAll(const QVariantMap& results, const PortalShortcuts& wanted) {
+    const auto listed = qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
+    return std::all_of(wanted.begin(), wanted.end(), [&listed](const PortalShortcut& shortcut) {
+        return std::any_of(listed.begin(), listed.end(), [&shortcut](const PortalShortcut& one) {
+            return one.id == shortcut.id;
+        });
+    });
+}
+
 } // namespace
 
 const QString PortalHotkeyService::kInterface =
@@ -167,17 +177,7 @@ void PortalHotkeyService::listBeforeBinding(int generation, const PortalShortcut
                     [this, generation, shortcuts](uint response, const QVariantMap& results) {
                         if (generation != generation_)
                             return;
-                        const auto listed =
-                            qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
-                        const bool all = std::all_of(
-                            shortcuts.begin(), shortcuts.end(),
-                            [&listed](const PortalShortcut& wanted) {
-                                return std::any_of(listed.begin(), listed.end(),
-                                                   [&wanted](const PortalShortcut& shortcut) {
-                                                       return shortcut.id == wanted.id;
-                                                   });
-                            });
-                        if (response == 0 && all)
+                        if (response == 0 && listsAll(results, shortcuts))
                             report(results);
                         else
                             bindShortcuts(generation, shortcuts);

@@ -1,6 +1,8 @@
 """A desktop's side of the GlobalShortcuts and RemoteDesktop portals, for the tests.
 
-python3-dbusmock template: the real xdg-desktop-portal talks to it as to a desktop. Parameters:
+python3-dbusmock template: the real xdg-desktop-portal talks to it as to a desktop. CreateSession
+binds the shortcuts its options carry, as Plasma 5.27 does; BindShortcuts binds them as later
+desktops do. Parameters:
   triggers        {shortcut id: trigger}, what the "user" chose instead of the preferred one
   start_response  the answer to RemoteDesktop.Start: 0 granted, 1 declined
   remote_version  the RemoteDesktop interface version to offer
@@ -90,11 +92,14 @@ def load(mock, parameters):
     )
 
 
+# Binds the shortcuts the options carry, as Plasma 5.27 does (a portal that passes them on).
 def create_shortcuts_session(mock, args):
     if mock.session_response != 0:
         return (dbus.UInt32(mock.session_response), dbus.Dictionary({}, signature="sv"))
     mock.sessions.append(args[1])
     shortcuts = dbus.Array(args[3].get("shortcuts", []), signature="(sa{sv})")
+    if shortcuts:
+        bind(mock, shortcuts)
     return (
         dbus.UInt32(0),
         dbus.Dictionary({"session_handle": args[1], "shortcuts": shortcuts}, signature="sv"),
@@ -102,8 +107,12 @@ def create_shortcuts_session(mock, args):
 
 
 # The user's choice where the parameters name one, else the preferred trigger.
+def bind(mock, shortcuts):
+    mock.bound = [(str(i), str(mock.triggers.get(str(i), p.get("preferred_trigger", "")))) for i, p in shortcuts]
+
+
 def bind_shortcuts(mock, args):
-    mock.bound = [(str(i), str(mock.triggers.get(str(i), p.get("preferred_trigger", "")))) for i, p in args[2]]
+    bind(mock, args[2])
     results = {"shortcuts": shortcut_list(mock, mock.bound)} if mock.bind_lists else {}
     return (dbus.UInt32(mock.bind_response), dbus.Dictionary(results, signature="sv"))
 

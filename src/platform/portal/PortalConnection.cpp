@@ -24,7 +24,8 @@ int connectionCount = 0;
 } // namespace
 
 PortalConnection::PortalConnection(const QString& appId, QObject* parent)
-    : QObject(parent), connectionName_(QStringLiteral("horch-portal-%1").arg(++connectionCount)),
+    : QObject(parent), appId_(appId),
+      connectionName_(QStringLiteral("horch-portal-%1").arg(++connectionCount)),
       bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_)) {
     if (!bus_.isConnected())
         return;

@@ -25,6 +25,7 @@ public:
     ~PortalConnection() override;
 
     QDBusConnection& bus() { return bus_; }
+    const QString& appId() const { return appId_; }
     // The version of a portal interface; 0 where the portal or the interface is missing.
     uint version(const QString& interface);
 
@@ -51,6 +52,7 @@ private:
     QString requestPath(const QString& token) const;
     void finish(const QString& path, uint response, const QVariantMap& results);
 
+    QString appId_;
     QString connectionName_;
     QDBusConnection bus_;
     QString sender_; // the unique name, as portal paths spell it ("1_42")

@@ -2,6 +2,8 @@
 // from BindShortcuts, so both carry them. Plasma 5.27 also answers CreateSession with the keys
 // it meant to give: one that another program holds is named although the shortcut got none.
 // Its next session names the keys as they are, so such a desktop is asked a second time.
+// Plasma 6 answers a binding with the keys it asked for in the same way, so where kglobalaccel
+// holds the keys, it is asked which ones it gave.
 #include "PortalHotkeyService.h"
 
 #include "platform/portal/KdeShortcutRebind.h"
@@ -10,6 +12,7 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,16 @@ const QString kSessionToken = QStringLiteral("Horchwerk");
 
 QString idOf(const HotkeyRequest& request) {
     return request.name.isEmpty() ? QString::number(request.identifier) : request.name;
+}
+
+// Whether the portal's answer names each of `wanted`.
+bool listsAll(const QVariantMap& results, const PortalShortcuts& wanted) {
+    const auto listed = qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
+    return std::all_of(wanted.begin(), wanted.end(), [&listed](const PortalShortcut& shortcut) {
+        return std::any_of(listed.begin(), listed.end(), [&shortcut](const PortalShortcut& one) {
+            return one.id == shortcut.id;
+        });
+    });
 }
 
 } // namespace
@@ -78,14 +91,26 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
     createSession(generation, shortcutsFor(requests), false);
 }
 
+// Plasma 6 names the component after the program's desktop file where the portal knows it
+// (installed programs), else after the token with "token_" before it; Plasma 5.27 after the
+// token alone.
+QStringList PortalHotkeyService::kdeComponents() const {
+    return {portal_.appId(), QStringLiteral("token_") + kSessionToken, kSessionToken};
+}
+
 // A key lost to another program at its first binding is asked for again at each start, until
 // the desktop gives it.
 void PortalHotkeyService::rebindLost(const std::vector<HotkeyRequest>& requests) {
     const ShortcutHistory history(hooks_.history ? hooks_.history() : QStringList());
-    for (const HotkeyRequest& request : requests)
-        if (!request.preferredKey.isEmpty() && history.lost(idOf(request)))
-            rebindOnKde(portal_.bus(), kSessionToken, idOf(request), request.description,
+    for (const HotkeyRequest& request : requests) {
+        if (request.preferredKey.isEmpty() || !history.lost(idOf(request)))
+            continue;
+        const QString component =
+            kdeComponentHolding(portal_.bus(), kdeComponents(), idOf(request));
+        if (!component.isEmpty())
+            rebindOnKde(portal_.bus(), component, kSessionToken, idOf(request), request.description,
                         request.preferredKey);
+    }
 }
 
 // The session before was closed, which frees the token for the new one.
@@ -110,7 +135,14 @@ void PortalHotkeyService::createSession(int generation, const PortalShortcuts& s
                 createSession(generation, shortcuts, true);
                 return;
             }
-            bindShortcuts(generation, shortcuts);
+            // Plasma 5.27 bound the keys at CreateSession; its BindShortcuts binds nothing and
+            // only shows its shortcut settings.
+            if (again)
+                listShortcuts(generation);
+            else if (keptByKde(shortcuts))
+                listBeforeBinding(generation, shortcuts);
+            else
+                bindShortcuts(generation, shortcuts);
         });
 }
 
@@ -130,6 +162,26 @@ void PortalHotkeyService::bindShortcuts(int generation, const PortalShortcuts& s
                             fail();
                         else
                             listShortcuts(generation);
+                    });
+}
+
+bool PortalHotkeyService::keptByKde(const PortalShortcuts& shortcuts) {
+    return !shortcuts.isEmpty() &&
+           !kdeComponentHolding(portal_.bus(), kdeComponents(), shortcuts.first().id).isEmpty();
+}
+
+// Plasma 6 gives a new session the keys its component kept from earlier runs, and shows its
+// shortcut settings at each binding: where it lists every shortcut, they are taken as they are.
+void PortalHotkeyService::listBeforeBinding(int generation, const PortalShortcuts& shortcuts) {
+    const QVariantList arguments{QVariant::fromValue(QDBusObjectPath(session_))};
+    portal_.request(kInterface, QStringLiteral("ListShortcuts"), arguments, {},
+                    [this, generation, shortcuts](uint response, const QVariantMap& results) {
+                        if (generation != generation_)
+                            return;
+                        if (response == 0 && listsAll(results, shortcuts))
+                            report(results);
+                        else
+                            bindShortcuts(generation, shortcuts);
                     });
 }
 
@@ -155,6 +207,7 @@ void PortalHotkeyService::fail() {
 
 void PortalHotkeyService::report(const QVariantMap& results) {
     update(qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts"))));
+    dropKeysKdeDidNotGive();
     remember();
     emit bound(triggers_);
 }
@@ -181,6 +234,19 @@ void PortalHotkeyService::update(const PortalShortcuts& shortcuts) {
         else
             triggers_[identifier->second] = trigger;
     }
+}
+
+// Plasma 6 names the keys it asked kglobalaccel for, also those another component holds.
+void PortalHotkeyService::dropKeysKdeDidNotGive() {
+    if (triggers_.empty())
+        return;
+    const QString component =
+        kdeComponentHolding(portal_.bus(), kdeComponents(), identifiers_.begin()->first);
+    if (component.isEmpty())
+        return;
+    for (const auto& [id, identifier] : identifiers_)
+        if (triggers_.count(identifier) && kdeShortcutHasKey(portal_.bus(), component, id) == false)
+            triggers_.erase(identifier);
 }
 
 int PortalHotkeyService::identifierOf(const QDBusMessage& message) const {
@@ -210,5 +276,6 @@ void PortalHotkeyService::onShortcutsChanged(const QDBusMessage& message) {
         arguments.at(0).value<QDBusObjectPath>().path() != session_)
         return;
     update(qdbus_cast<PortalShortcuts>(arguments.at(1)));
+    dropKeysKdeDidNotGive();
     emit bound(triggers_);
 }

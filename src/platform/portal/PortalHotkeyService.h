@@ -46,8 +46,13 @@ private slots:
 
 private:
     static PortalShortcuts shortcutsFor(const std::vector<HotkeyRequest>& requests);
+    // The names the desktop may give the keys' component in kglobalaccel, where Plasma runs.
+    QStringList kdeComponents() const;
     void rebindLost(const std::vector<HotkeyRequest>& requests);
     void createSession(int generation, const PortalShortcuts& shortcuts, bool again);
+    // Whether kglobalaccel keeps the shortcuts from an earlier run (Plasma).
+    bool keptByKde(const PortalShortcuts& shortcuts);
+    void listBeforeBinding(int generation, const PortalShortcuts& shortcuts);
     void bindShortcuts(int generation, const PortalShortcuts& shortcuts);
     void listShortcuts(int generation);
     void report(const QVariantMap& results);
@@ -55,6 +60,7 @@ private:
     void remember();
     void fail();
     void update(const PortalShortcuts& shortcuts);
+    void dropKeysKdeDidNotGive();
     // The identifier of the shortcut a signal of the current session names, or -1.
     int identifierOf(const QDBusMessage& message) const;
 

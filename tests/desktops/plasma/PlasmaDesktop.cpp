@@ -1,5 +1,6 @@
 // kwin_wayland carries a file capability that a container may refuse to honour ("Operation not
-// permitted" at exec), so the suite runs a plain copy of it.
+// permitted" at exec), so the suite runs a plain copy of it. The program's desktop file is
+// installed in the desktop's home, as a package installs it: Plasma 6 names the keys after it.
 #include "PlasmaDesktop.h"
 
 #include <QDBusConnectionInterface>
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -41,6 +43,48 @@ PlasmaDesktop::~PlasmaDesktop() {
             process->kill();
         process->waitForFinished(2000);
     }
+    // The document portal, which the portal starts through the bus, mounts its folder in the
+    // runtime folder and may not have left it yet.
+    QProcess unmount;
+    unmount.setProcessChannelMode(QProcess::MergedChannels);
+    unmount.setStandardOutputFile(QProcess::nullDevice());
+    unmount.start(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"),
+                                                  dir_.filePath(QStringLiteral("run/doc"))});
+    unmount.waitForFinished(5000);
+}
+
+// The program's desktop file as a package installs it, naming the program built here.
+bool PlasmaDesktop::installDesktopFile(const QString& applications) {
+    QFile source(QStringLiteral(HORCH_DESKTOP_FILE));
+    QFile target(applications + QStringLiteral("/de.quellmark.Horchwerk.desktop"));
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+        return false;
+    QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line.replace(QRegularExpression(QStringLiteral("^(Try)?Exec=horch")),
+                     QStringLiteral("\\1Exec=") + QStringLiteral(HORCH_PROGRAM));
+    return target.write(lines.join(QLatin1Char('\n')).toUtf8()) > 0;
+}
+
+// Plasma's settings open through kde-open (KDE_SESSION_VERSION set, as in a Plasma session): a
+// stand-in notes each address instead.
+bool PlasmaDesktop::installOpener(const QString& bin) {
+    const QString script = QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n")
+                               .arg(dir_.filePath(QStringLiteral("opened")));
+    for (const QString& name : {QStringLiteral("kde-open"), QStringLiteral("kde-open5")}) {
+        QFile opener(bin + QLatin1Char('/') + name);
+        if (!opener.open(QIODevice::WriteOnly) || opener.write(script.toUtf8()) <= 0 ||
+            !opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner))
+            return false;
+    }
+    return true;
+}
+
+QStringList PlasmaDesktop::opened() const {
+    QFile file(dir_.filePath(QStringLiteral("opened")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QProcess& PlasmaDesktop::spawn(const QString& program, const QStringList& arguments,
@@ -59,7 +103,11 @@ bool PlasmaDesktop::start() {
     const QString home = dir_.filePath(QStringLiteral("home"));
     const QString portals = dir_.filePath(QStringLiteral("portals"));
     const QString kwin = dir_.filePath(QStringLiteral("kwin_wayland"));
+    const QString applications = home + QStringLiteral("/.local/share/applications");
+    const QString bin = dir_.filePath(QStringLiteral("bin"));
     if (!QDir().mkpath(run) || !QDir().mkpath(home) || !QDir().mkpath(portals) ||
+        !QDir().mkpath(applications) || !installDesktopFile(applications) || !QDir().mkpath(bin) ||
+        !installOpener(bin) ||
         !QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
         !QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), kwin) ||
         !QFile::setPermissions(kwin, QFile::ReadOwner | QFile::ExeOwner) ||
@@ -78,6 +126,12 @@ bool PlasmaDesktop::start() {
     environment_.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     environment_.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     environment_.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+    // As Plasma's session start sets them: Plasma 6 finds programs' names through its menu.
+    environment_.insert(QStringLiteral("XDG_MENU_PREFIX"), QStringLiteral("plasma-"));
+    environment_.insert(QStringLiteral("KDE_FULL_SESSION"), QStringLiteral("true"));
+    environment_.insert(QStringLiteral("KDE_SESSION_VERSION"), QString::number(HORCH_PLASMA_MAJOR));
+    environment_.insert(QStringLiteral("PATH"),
+                        bin + QLatin1Char(':') + environment_.value(QStringLiteral("PATH")));
     environment_.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     environment_.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);
     environment_.insert(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
@@ -254,5 +308,20 @@ QStringList TextField::lines() const {
 
 QString TextField::text() const {
     const QStringList all = lines();
-    return all.isEmpty() || all.last() == QLatin1String("shown") ? QString() : all.last();
+    for (auto line = all.rbegin(); line != all.rend(); ++line)
+        if (line->startsWith(QLatin1String("text:")))
+            return line->mid(5);
+    return {};
+}
+
+bool TextField::lostKeyboard() const {
+    return lines().contains(QStringLiteral("inactive"));
+}
+
+bool TextField::hasKeyboard() const {
+    const QStringList all = lines();
+    for (auto line = all.rbegin(); line != all.rend(); ++line)
+        if (*line == QLatin1String("active") || *line == QLatin1String("inactive"))
+            return *line == QLatin1String("active");
+    return true;
 }

@@ -1,6 +1,7 @@
-// KDE Plasma 5.27 headless for a suite: its own session bus and runtime folder, kwin_wayland on
-// a virtual screen (which serves kglobalaccel itself), the KDE portal backend and the portal; keys
-// pressed through kwin's fake input, and kglobalaccel asked and changed as Plasma's settings do.
+// KDE Plasma 5.27 or 6 headless for a suite: its own session bus and runtime folder, kwin_wayland
+// on a virtual screen (which serves kglobalaccel itself), the KDE portal backend and the portal;
+// keys pressed through kwin's fake input, and kglobalaccel asked and changed as Plasma's settings
+// do.
 #pragma once
 
 #include <QDBusConnection>
@@ -34,6 +35,10 @@ public:
     bool press(const QStringList& keys);
     bool press(std::initializer_list<int> codes);
 
+    // The addresses the desktop opened, one a line: "systemsettings://kcm_keys/..." where it
+    // showed its shortcut settings.
+    QStringList opened() const;
+
     // kglobalaccel, as Plasma's settings see and change it.
     QString componentFriendlyName(const QString& component) const;
     QStringList shortcutNames(const QString& component) const;
@@ -49,6 +54,8 @@ private:
     QProcess& spawn(const QString& program, const QStringList& arguments,
                     const QProcessEnvironment& environment);
     bool waitForName(const QString& name);
+    bool installDesktopFile(const QString& applications);
+    bool installOpener(const QString& bin);
     QVariant kglobalaccel(const QString& method, const QVariantList& arguments) const;
     std::unique_ptr<QDBusInterface> component(const QString& name) const;
 
@@ -66,10 +73,14 @@ public:
     bool start();
     // Its text now.
     QString text() const;
-
-private:
+    // Whether another window took the keyboard since it was shown.
+    bool lostKeyboard() const;
+    // Whether it has the keyboard now.
+    bool hasKeyboard() const;
+    // What it logged, for a failure's message.
     QStringList lines() const;
 
+private:
     PlasmaDesktop& desktop_;
     QTemporaryDir dir_;
     QProcess process_;

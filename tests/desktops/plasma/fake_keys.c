@@ -14,8 +14,11 @@ static struct org_kde_kwin_fake_input* fake_input;
 static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
                    uint32_t version) {
     (void)data;
+    /* Plasma 6 offers version 5, whose destroy is a request; 5.27's protocol file ends at 4. */
+    const uint32_t highest = (uint32_t)org_kde_kwin_fake_input_interface.version;
     if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
-        fake_input = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4);
+        fake_input = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface,
+                                      version < highest ? version : highest);
 }
 
 static void global_remove(void* data, struct wl_registry* registry, uint32_t name) {
@@ -56,8 +59,16 @@ int main(int argc, char** argv) {
         wl_display_roundtrip(display);
         sleep_ms(60);
     }
-    org_kde_kwin_fake_input_destroy(fake_input);
-    wl_display_roundtrip(display);
+    if (wl_proxy_get_version((struct wl_proxy*)fake_input) >= 5)
+        org_kde_kwin_fake_input_destroy(fake_input);
+    else
+        wl_proxy_destroy((struct wl_proxy*)fake_input);
+    /* A protocol error stays with the connection, so the last round trip reports any. */
+    const int sent = wl_display_roundtrip(display);
     wl_display_disconnect(display);
+    if (sent < 0) {
+        fprintf(stderr, "fake_keys: the compositor refused the keys\n");
+        return 1;
+    }
     return 0;
 }

@@ -1,5 +1,5 @@
-// The real program on KDE Plasma 5.27 itself, headless: kwin_wayland with its kglobalaccel, the
-// portal with the KDE backend, keys pressed through kwin's fake input as a keyboard would. One
+// The real program on KDE Plasma 5.27 or 6 itself, headless: kwin_wayland with its kglobalaccel,
+// the portal with the KDE backend, keys pressed through kwin's fake input as a keyboard would. One
 // desktop for all cases, which therefore run in order: Plasma remembers the keys between them.
 #include "PlasmaDesktop.h"
 #include "support/AudioFixtures.h"
@@ -17,10 +17,19 @@ constexpr int kF3 = 61;
 constexpr int kF4 = 62;
 constexpr int kF5 = 63;
 constexpr int kF9 = 67;
+constexpr int kEnter = 28;
 constexpr int kQtF3 = 0x01000032;
 constexpr int kQtF4 = 0x01000033;
 constexpr int kQtF9 = 0x01000038;
 const QString kOther = QStringLiteral("horch-test-other");
+constexpr bool kPlasma6 = HORCH_PLASMA_MAJOR >= 6;
+// Plasma 5.27 names the keys' component after the portal session's token, Plasma 6 after the
+// program's desktop file; both list it under "Horchwerk".
+const QString kComponent =
+    kPlasma6 ? QStringLiteral("de.quellmark.Horchwerk") : QStringLiteral("Horchwerk");
+const QStringList kSettingsShownOnce =
+    kPlasma6 ? QStringList{QStringLiteral("systemsettings://kcm_keys/de.quellmark.Horchwerk")}
+             : QStringList();
 const QString kNoKey = QStringLiteral("\u2014");
 
 // The program on the desktop, with a fresh configuration folder or the one given.
@@ -110,8 +119,11 @@ private slots:
         QVERIFY(program.start(file_));
         QTRY_VERIFY2_WITH_TIMEOUT(program.keysShown({"F5", "F2", "F3", "F4"}),
                                   qPrintable(program.keyPanels().join(" | ")), 15000);
-        QCOMPARE(desktop_.componentFriendlyName(QStringLiteral("Horchwerk")), "Horchwerk");
-        QStringList names = desktop_.shortcutNames(QStringLiteral("Horchwerk"));
+        QCOMPARE(desktop_.componentFriendlyName(kComponent), "Horchwerk");
+        // Plasma 6 shows its shortcut settings at a binding, Plasma 5.27 nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(desktop_.opened().join(" | "), kSettingsShownOnce.join(" | "),
+                                  5000);
+        QStringList names = desktop_.shortcutNames(kComponent);
         names.sort();
         QCOMPARE(names, QStringList({"pause", "play", "reference", "rewind"}));
 
@@ -132,27 +144,57 @@ private slots:
 
     // F5 types the reference into the program that has the focus, every character as it is.
     void referenceTypedExactly() {
-        Program program(desktop_);
+        const QTemporaryDir config;
+        Program program(desktop_, config.path());
         QVERIFY(program.start(file_));
         QVERIFY(pressedUntil(desktop_, kF4, [&] { return moving(program); }));
+        // The keys kept from the first start are taken without binding them again.
+        QCOMPARE(desktop_.opened().join(" | "), kSettingsShownOnce.join(" | "));
         program.pause();
         program.seekTo(7.2);
         QTRY_COMPARE_WITH_TIMEOUT(int(program.position()), 7, 3000);
         TextField field(desktop_);
         QVERIFY(field.start());
         QVERIFY(desktop_.press({kF5}));
-        QTRY_COMPARE_WITH_TIMEOUT(field.text(), "<<7>>", 10000);
+        // Plasma 6 asks at the first F5 in a window of its own, which takes the keyboard; Enter
+        // allows, pressed again while the window stays (it may take the keyboard before its
+        // buttons are ready). Plasma 5.27 asks nothing.
+        if (kPlasma6) {
+            QTRY_VERIFY_WITH_TIMEOUT(field.lostKeyboard(), 10000);
+            for (int i = 0; i < 20 && !field.hasKeyboard(); ++i) {
+                QVERIFY(desktop_.press({kEnter}));
+                QTest::qWait(300);
+            }
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(field.text() == "<<7>>", qPrintable(field.lines().join(" | ")),
+                                  10000);
+        QVERIFY(kPlasma6 || !field.lostKeyboard());
         QTest::qWait(500);
         QCOMPARE(field.text(), "<<7>>");
         QVERIFY(program.close());
         QVERIFY2(program.messages().isEmpty(), qPrintable(program.messages()));
+
+        // The next start types at once: Plasma 6 kept the answer.
+        Program next(desktop_, config.path());
+        QVERIFY(next.start(file_));
+        QTRY_VERIFY2_WITH_TIMEOUT(next.keysShown({"F5", "F2", "F3", "F4"}),
+                                  qPrintable(next.keyPanels().join(" | ")), 15000);
+        next.seekTo(3.4);
+        QTRY_COMPARE_WITH_TIMEOUT(int(next.position()), 3, 3000);
+        TextField another(desktop_);
+        QVERIFY(another.start());
+        QVERIFY(desktop_.press({kF5}));
+        QTRY_COMPARE_WITH_TIMEOUT(another.text(), "<<3>>", 10000);
+        QVERIFY(!another.lostKeyboard());
+        QVERIFY(next.close());
+        QVERIFY2(next.messages().isEmpty(), qPrintable(next.messages()));
     }
 
     // A key that another component holds reaches no command: its panel shows no key. Once the
     // other lets go, the next start binds it; a key the typist set or cleared in Plasma's
     // settings stays as set.
     void keyHeldElsewhereShowsNoKeyAndIsBoundOnceFree() {
-        const QString component = QStringLiteral("Horchwerk");
+        const QString component = kComponent;
         QVERIFY(desktop_.forgetComponent(component));
         QVERIFY(desktop_.holdKey(kOther, kQtF4));
         QVERIFY(desktop_.holdKey(kOther, kQtF3));
@@ -190,6 +232,9 @@ private slots:
         QTest::qWait(500);
         QVERIFY(third.keysShown({"F5", kNoKey, "F9", "F4"}));
         QVERIFY(third.close());
+        // Only the first of these starts bound anew, the component being gone.
+        QCOMPARE(desktop_.opened().join(" | "),
+                 (kSettingsShownOnce + kSettingsShownOnce).join(" | "));
     }
 
 private:

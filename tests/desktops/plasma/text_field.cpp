@@ -1,5 +1,6 @@
-// A text field to type into: each change of its text is written to the file given, one line each,
-// and the line "shown" once the window is shown, so a test knows when it may type.
+// A text field to type into: writes to the file given, one line each, "shown" once the window is
+// shown (a test knows when it may type), "text:" with its text at each change, and "inactive" or
+// "active" when another window takes the keyboard or gives it back.
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -17,10 +18,16 @@ int main(int argc, char** argv) {
     field.setWindowTitle(QStringLiteral("Text field"));
     field.resize(400, 40);
     QObject::connect(&field, &QLineEdit::textChanged,
-                     [&log](const QString& text) { log.write(text.toUtf8() + '\n'); });
+                     [&log](const QString& text) { log.write("text:" + text.toUtf8() + '\n'); });
     field.show();
     field.activateWindow();
     field.setFocus();
-    QTimer::singleShot(300, [&log] { log.write("shown\n"); });
+    QTimer::singleShot(300, [&log, &app] {
+        log.write("shown\n");
+        QObject::connect(&app, &QGuiApplication::applicationStateChanged,
+                         [&log](Qt::ApplicationState state) {
+                             log.write(state == Qt::ApplicationActive ? "active\n" : "inactive\n");
+                         });
+    });
     return app.exec();
 }

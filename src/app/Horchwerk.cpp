@@ -211,18 +211,28 @@ void Horchwerk::readDesktopShortcuts() {
     hotkeys_.setDesktopShortcuts(keys);
 }
 
-// The desktop's consent to typing and what it answered for each key are kept in the settings; a
+// The desktop's consent to typing and what it answered for each key are kept in the settings at
+// once, as a marker is: a program that ends without closing must not ask the typist again. A
 // refusal is said once.
 void Horchwerk::connectPortalTyping() {
     if (services_.portalShortcuts)
-        services_.portalShortcuts->setHooks(
-            {[this] { return store_.waylandShortcuts(); },
-             [this](const QStringList& history) { store_.setWaylandShortcuts(history); }});
+        services_.portalShortcuts->setHooks({[this] { return store_.waylandShortcuts(); },
+                                             [this](const QStringList& history) {
+                                                 if (history == store_.waylandShortcuts())
+                                                     return;
+                                                 store_.setWaylandShortcuts(history);
+                                                 run_.save();
+                                             }});
     if (!services_.portalKeys)
         return;
     services_.portalKeys->setHooks(
         {[this] { return store_.waylandRestoreToken(); },
-         [this](const QString& token) { store_.setWaylandRestoreToken(token); },
+         [this](const QString& token) {
+             if (token == store_.waylandRestoreToken())
+                 return;
+             store_.setWaylandRestoreToken(token);
+             run_.save();
+         },
          [this] { services_.dialogs->ShowMessage(texte_.txt_Meldung_Verweis_nicht_tippbar); }});
 }
 

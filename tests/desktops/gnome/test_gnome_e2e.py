@@ -280,9 +280,10 @@ class Gnome48Test(GnomeSuite, unittest.TestCase):
         self.assert_references_typed(typed, [84], "<<83>>")
 
     def test_5_the_next_start_asks_nothing(self):
-        """GNOME remembers the keys it added and the typist's yes to typing: the next start
-        has the keys at once and types the first reference without asking."""
-        self.program.send_signal(signal.SIGTERM)
+        """GNOME remembers the keys it added and the typist's yes to typing, and the program
+        kept the yes at once: after an end without closing (a crash, a power cut) the next
+        start has the keys at once and types the first reference without asking."""
+        self.program.send_signal(signal.SIGKILL)
         self.program.wait(20)
         self.start_program()
         self.assertTrue(wait_for(lambda: self.panel_keys() == dict(PANELS), 10), self.panels())

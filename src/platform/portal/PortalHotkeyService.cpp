@@ -130,7 +130,7 @@ void PortalHotkeyService::createSession(int generation, const PortalShortcuts& s
                 return;
             }
             session_ = session;
-            if (results.contains(QStringLiteral("shortcuts")))
+            if (listsAll(results, shortcuts))
                 report(results);
             else if (keptByKde(shortcuts))
                 listBeforeBinding(generation, shortcuts);

@@ -131,14 +131,13 @@ private slots:
         rig.backend(QStringLiteral("Press"), {QStringLiteral("pause")});
         QTRY_COMPARE(pressed.size(), 2);
         QCOMPARE(pressed.last().first().toInt(), 177);
-        // Each session under the program's name, which Plasma lists the keys under. This desktop
-        // answers CreateSession with the keys, as Plasma 5.27 does: where the portal passes that
-        // answer on (Debian 12's), each binding asks twice; a newer portal keeps it back, and one
-        // session a binding is all there is to ask.
+        // One session a binding, each under the program's name, which Plasma lists the keys
+        // under. This desktop answers CreateSession with the keys, as Plasma 5.27 does; that
+        // answer is the binding, not a reason to ask again (Debian 12's portal, which passes it
+        // on, ends itself when a session is made again under a token it is still closing).
         const QStringList sessions =
             rig.backend(QStringLiteral("Sessions")).arguments().value(0).toStringList();
-        QVERIFY2(sessions.size() == 2 || sessions.size() == 4,
-                 qPrintable(QString::number(sessions.size())));
+        QCOMPARE(sessions.size(), 2);
         for (const QString& session : sessions)
             QVERIFY2(session.endsWith(QLatin1String("/Horchwerk")), qPrintable(session));
     }

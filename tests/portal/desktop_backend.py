@@ -100,9 +100,11 @@ def create_shortcuts_session(mock, args):
     shortcuts = dbus.Array(args[3].get("shortcuts", []), signature="(sa{sv})")
     if shortcuts:
         bind(mock, shortcuts)
+    # Named with the keys they got, as Plasma 5.27 answers.
     return (
         dbus.UInt32(0),
-        dbus.Dictionary({"session_handle": args[1], "shortcuts": shortcuts}, signature="sv"),
+        dbus.Dictionary({"session_handle": args[1], "shortcuts": shortcut_list(mock, mock.bound)},
+                        signature="sv"),
     )
 
 

@@ -74,11 +74,14 @@ QString kdeComponentHolding(QDBusConnection& bus, const QStringList& candidates,
     return {};
 }
 
-std::optional<bool> kdeShortcutHasKey(QDBusConnection& bus, const QString& component,
+std::optional<QString> kdeShortcutKey(QDBusConnection& bus, const QString& component,
                                       const QString& id) {
-    const QDBusMessage keys =
+    const QDBusMessage reply =
         call(bus, QStringLiteral("shortcut"), {QStringList{component, id, QString(), QString()}});
-    if (keys.type() != QDBusMessage::ReplyMessage)
+    if (reply.type() != QDBusMessage::ReplyMessage)
         return std::nullopt;
-    return hasKey(keys);
+    for (const int key : qdbus_cast<QList<int>>(reply.arguments().value(0)))
+        if (key != 0)
+            return QKeySequence(key).toString(QKeySequence::PortableText);
+    return QString();
 }

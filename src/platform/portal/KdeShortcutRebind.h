@@ -1,7 +1,7 @@
 // Plasma keeps the portal's shortcuts in kglobalaccel, which is asked directly where the portal
 // does not tell the truth or cannot help: Plasma 5.27 keeps a shortcut that got no key at its
 // first binding without one, also once the key is free again, and its portal has no request
-// that binds anew; Plasma 6 answers a binding with the keys it asked for, also one that another
+// that binds anew; both answer a binding with the keys they asked for, also one that another
 // component holds and that therefore reaches nothing.
 #pragma once
 
@@ -20,6 +20,7 @@ bool rebindOnKde(QDBusConnection& bus, const QString& component, const QString& 
 // kglobalaccel does not run or none has it.
 QString kdeComponentHolding(QDBusConnection& bus, const QStringList& candidates, const QString& id);
 
-// Whether kglobalaccel gave the shortcut `id` of `component` a key; nothing where it cannot say.
-std::optional<bool> kdeShortcutHasKey(QDBusConnection& bus, const QString& component,
+// The key kglobalaccel gave the shortcut `id` of `component` ("F4"), empty where it gave none;
+// nothing where it cannot say.
+std::optional<QString> kdeShortcutKey(QDBusConnection& bus, const QString& component,
                                       const QString& id);

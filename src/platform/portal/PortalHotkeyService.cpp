@@ -1,9 +1,9 @@
 // Plasma 5.27 takes the shortcuts only from CreateSession's options and later desktops only
-// from BindShortcuts, so both carry them. Plasma 5.27 also answers CreateSession with the keys
-// it meant to give: one that another program holds is named although the shortcut got none.
-// Its next session names the keys as they are, so such a desktop is asked a second time.
-// Plasma 6 answers a binding with the keys it asked for in the same way, so where kglobalaccel
-// holds the keys, it is asked which ones it gave.
+// from BindShortcuts, so both carry them. Plasma 5.27 binds at CreateSession and answers with
+// the keys; its BindShortcuts binds nothing and only shows its shortcut settings, so such an
+// answer is the binding. Plasma (5.27 and 6) names the keys it asked kglobalaccel for, also one
+// that another program holds and that the shortcut therefore did not get, so where kglobalaccel
+// holds the keys, the keys are taken from it.
 #include "PortalHotkeyService.h"
 
 #include "platform/portal/KdeShortcutRebind.h"
@@ -88,7 +88,7 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
             preferred_.insert(idOf(request));
     }
     rebindLost(requests);
-    createSession(generation, shortcutsFor(requests), false);
+    createSession(generation, shortcutsFor(requests));
 }
 
 // Plasma 6 names the component after the program's desktop file where the portal knows it
@@ -113,15 +113,16 @@ void PortalHotkeyService::rebindLost(const std::vector<HotkeyRequest>& requests)
     }
 }
 
-// The session before was closed, which frees the token for the new one.
-void PortalHotkeyService::createSession(int generation, const PortalShortcuts& shortcuts,
-                                        bool again) {
+// The session before was closed, which frees the token for the new one. A second session for
+// the same binding is never asked for: the portal of Debian 12 ends itself (an assertion) when a
+// session is made again under the token of one it is still closing.
+void PortalHotkeyService::createSession(int generation, const PortalShortcuts& shortcuts) {
     const QString session = portal_.sessionPath(kSessionToken);
     const QVariantMap options{{QStringLiteral("session_handle_token"), kSessionToken},
                               {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};
     portal_.request(
         kInterface, QStringLiteral("CreateSession"), {}, options,
-        [this, generation, session, shortcuts, again](uint response, const QVariantMap& results) {
+        [this, generation, session, shortcuts](uint response, const QVariantMap& results) {
             if (generation != generation_)
                 return;
             if (response != 0) {
@@ -129,16 +130,8 @@ void PortalHotkeyService::createSession(int generation, const PortalShortcuts& s
                 return;
             }
             session_ = session;
-            if (!again && results.contains(QStringLiteral("shortcuts"))) {
-                portal_.closeSession(session_);
-                session_.clear();
-                createSession(generation, shortcuts, true);
-                return;
-            }
-            // Plasma 5.27 bound the keys at CreateSession; its BindShortcuts binds nothing and
-            // only shows its shortcut settings.
-            if (again)
-                listShortcuts(generation);
+            if (listsAll(results, shortcuts))
+                report(results);
             else if (keptByKde(shortcuts))
                 listBeforeBinding(generation, shortcuts);
             else
@@ -207,7 +200,7 @@ void PortalHotkeyService::fail() {
 
 void PortalHotkeyService::report(const QVariantMap& results) {
     update(qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts"))));
-    dropKeysKdeDidNotGive();
+    takeKeysFromKde();
     remember();
     emit bound(triggers_);
 }
@@ -236,17 +229,23 @@ void PortalHotkeyService::update(const PortalShortcuts& shortcuts) {
     }
 }
 
-// Plasma 6 names the keys it asked kglobalaccel for, also those another component holds.
-void PortalHotkeyService::dropKeysKdeDidNotGive() {
-    if (triggers_.empty())
+// The keys kglobalaccel really gave, where it holds the program's shortcuts.
+void PortalHotkeyService::takeKeysFromKde() {
+    if (identifiers_.empty())
         return;
     const QString component =
         kdeComponentHolding(portal_.bus(), kdeComponents(), identifiers_.begin()->first);
     if (component.isEmpty())
         return;
-    for (const auto& [id, identifier] : identifiers_)
-        if (triggers_.count(identifier) && kdeShortcutHasKey(portal_.bus(), component, id) == false)
+    for (const auto& [id, identifier] : identifiers_) {
+        const std::optional<QString> key = kdeShortcutKey(portal_.bus(), component, id);
+        if (!key)
+            continue;
+        if (key->isEmpty())
             triggers_.erase(identifier);
+        else
+            triggers_[identifier] = *key;
+    }
 }
 
 int PortalHotkeyService::identifierOf(const QDBusMessage& message) const {
@@ -276,6 +275,6 @@ void PortalHotkeyService::onShortcutsChanged(const QDBusMessage& message) {
         arguments.at(0).value<QDBusObjectPath>().path() != session_)
         return;
     update(qdbus_cast<PortalShortcuts>(arguments.at(1)));
-    dropKeysKdeDidNotGive();
+    takeKeysFromKde();
     emit bound(triggers_);
 }

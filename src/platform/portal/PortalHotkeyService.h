@@ -49,7 +49,7 @@ private:
     // The names the desktop may give the keys' component in kglobalaccel, where Plasma runs.
     QStringList kdeComponents() const;
     void rebindLost(const std::vector<HotkeyRequest>& requests);
-    void createSession(int generation, const PortalShortcuts& shortcuts, bool again);
+    void createSession(int generation, const PortalShortcuts& shortcuts);
     // Whether kglobalaccel keeps the shortcuts from an earlier run (Plasma).
     bool keptByKde(const PortalShortcuts& shortcuts);
     void listBeforeBinding(int generation, const PortalShortcuts& shortcuts);
@@ -60,7 +60,7 @@ private:
     void remember();
     void fail();
     void update(const PortalShortcuts& shortcuts);
-    void dropKeysKdeDidNotGive();
+    void takeKeysFromKde();
     // The identifier of the shortcut a signal of the current session names, or -1.
     int identifierOf(const QDBusMessage& message) const;
 

@@ -158,6 +158,7 @@ private slots:
         fixtures::DesktopSession session;
         QVERIFY(session.start({path}));
         QVERIFY2(!session.waitForWindow().isEmpty(), "no main window appeared");
+        QVERIFY(session.waitForFile());
         fixtures::SinkRecorder recorder;
         QVERIFY(recorder.start(int(rate)));
         QTest::qWait(800);

@@ -35,6 +35,7 @@ private slots:
         fixtures::DesktopSession session;
         QVERIFY(session.start({path}));
         QVERIFY2(!session.waitForWindow().isEmpty(), "no main window appeared");
+        QVERIFY(session.waitForFile());
         fixtures::SinkRecorder recorder;
         QVERIFY(recorder.start(44100));
         QTest::qWait(500);
@@ -116,6 +117,7 @@ private slots:
             QVERIFY(first.start({path}));
             const QString window = first.waitForWindow();
             QVERIFY(!window.isEmpty());
+            QVERIFY(first.waitForFile());
             first.clickDesigned(kPlayButton, kCompactWindow);
             QTest::qWait(2600);
             first.clickDesigned(kPauseButton, kCompactWindow);

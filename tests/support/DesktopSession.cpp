@@ -2,6 +2,7 @@
 #include "DesktopSession.h"
 
 #include <QCoreApplication>
+#include <QDBusInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -48,6 +49,20 @@ QString DesktopSession::waitForWindow(int timeoutMs) {
         QThread::msleep(50);
     }
     return {};
+}
+
+bool DesktopSession::waitForFile(int timeoutMs) {
+    QDBusInterface program(QStringLiteral("de.quellmark.Horchwerk"),
+                           QStringLiteral("/de/quellmark/Horchwerk"),
+                           QStringLiteral("de.quellmark.Horchwerk"));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (program.isValid() && program.property("Length").toDouble() > 0)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 void DesktopSession::click(int x, int y) {

@@ -24,6 +24,10 @@ public:
                const QProcessEnvironment& environment = QProcessEnvironment());
     // The program's main window id, waiting up to `timeoutMs` for it to appear.
     QString waitForWindow(int timeoutMs = 10000);
+    // Waits up to `timeoutMs` until the program has opened the file it was started with (its
+    // length is known on the bus): the window shows before the file is open, and what is clicked
+    // meanwhile waits for the file.
+    bool waitForFile(int timeoutMs = 10000);
     // A left click at window coordinates.
     void click(int x, int y);
     // A left click at the place `designed` has in a window designed `designedWindow` large: the

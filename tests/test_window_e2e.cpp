@@ -44,10 +44,17 @@ private slots:
         session.clickDesigned(kPauseButton, kCompactWindow);
         QTest::qWait(1200);
         const auto recorded = recorder.stop();
+        const double position = session.programProperty("Position").toDouble();
         QVERIFY(session.close());
 
         const qint64 at = fixtures::findInRecording(recorded, reference);
-        QVERIFY2(at >= 0, "the file's start is not in the recording");
+        // Where it fails, what tells a lost click (position 0, nothing heard) from a gap in the
+        // sound (position and sound, but not the file's start as it is).
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("the file's start is not in the recording "
+                                                    "(position %1 s, sound from %2 s of %3 s)")
+                                         .arg(position)
+                                         .arg(double(fixtures::startOfSound(recorded)) / 44100)
+                                         .arg(double(recorded.size() / 2) / 44100)));
         // Up to the 1.5 s between the clicks played from the start of the file (a busy machine
         // starts it late), then silence to the end.
         const qint64 rate = 44100;

@@ -51,14 +51,18 @@ QString DesktopSession::waitForWindow(int timeoutMs) {
     return {};
 }
 
-bool DesktopSession::waitForFile(int timeoutMs) {
+QVariant DesktopSession::programProperty(const char* name) {
     QDBusInterface program(QStringLiteral("de.quellmark.Horchwerk"),
                            QStringLiteral("/de/quellmark/Horchwerk"),
                            QStringLiteral("de.quellmark.Horchwerk"));
+    return program.isValid() ? program.property(name) : QVariant();
+}
+
+bool DesktopSession::waitForFile(int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        if (program.isValid() && program.property("Length").toDouble() > 0)
+        if (programProperty("Length").toDouble() > 0)
             return true;
         QThread::msleep(50);
     }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 namespace fixtures {
 
@@ -28,6 +29,9 @@ public:
     // length is known on the bus): the window shows before the file is open, and what is clicked
     // meanwhile waits for the file.
     bool waitForFile(int timeoutMs = 10000);
+    // A property of the running program's own bus interface (Position, Length, File, ...); an
+    // invalid value where no program answers.
+    static QVariant programProperty(const char* name);
     // A left click at window coordinates.
     void click(int x, int y);
     // A left click at the place `designed` has in a window designed `designedWindow` large: the

@@ -90,32 +90,47 @@ int actionsOnly(const CommandLine& commandLine, const QString& program, const QS
     return noneRuns(commandLine);
 }
 
+// The words of the command line as Qt reads them, before any application object exists.
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const QString token = activationToken();
     const QString lockName = InstanceLock::nameForProgram(QString::fromLocal8Bit(argv[0]));
     const remote::BusNames names = remote::BusNames::forProgram(lockName);
+    describeProgram();
     CommandLine commandLine;
     InstanceLock lock;
     std::optional<InstanceLock::Result> locked;
     {
-        // --help and --version are answered on a console without a display.
-        QCoreApplication console(argc, argv);
-        describeProgram();
-        const QStringList arguments = QCoreApplication::arguments();
+        // Read before the one application object is made: a start that only answers on the
+        // console (--help, --version) or hands over to the running program makes a console one
+        // and needs no display.
+        const QStringList arguments = argumentsOf(argc, argv);
         const CommandLine::Request request = commandLine.early(arguments);
-        if (request != CommandLine::Request::Open)
+        if (request != CommandLine::Request::Open) {
+            QCoreApplication console(argc, argv);
             return answer(commandLine, request);
-        if (commandLine.onlyForTheRunningProgram(arguments))
+        }
+        if (commandLine.onlyForTheRunningProgram(arguments)) {
+            QCoreApplication console(argc, argv);
             return actionsOnly(commandLine, QString::fromLocal8Bit(argv[0]), token);
+        }
         // A second start under the same program name (a double-click on a dictation while the
-        // program runs) hands its file and actions to the first, here without a display. Qt's own
-        // options fail this parse: such a start takes the lock after the display's parse below.
+        // program runs) hands its file and actions to the first. Qt's own options fail this
+        // parse: such a start takes the lock after the display's parse below.
         if (commandLine.parse(arguments) == CommandLine::Request::Open) {
             locked = lock.acquire(lockName);
-            if (*locked == InstanceLock::Result::HeldByAnother)
+            if (*locked == InstanceLock::Result::HeldByAnother) {
+                QCoreApplication console(argc, argv);
                 return handOver(names, lockName, handOverRequest(commandLine, token));
+            }
         }
     }
 
@@ -124,7 +139,7 @@ int main(int argc, char** argv) {
     Services services;
     services.deferEngine(false);
     // QApplication takes Qt's own options out of the arguments; the rest must be ours.
-    QApplication app(argc, argv); // keeps the name and version the console was given
+    QApplication app(argc, argv);
     const CommandLine::Request request = commandLine.parse(QApplication::arguments());
     if (request != CommandLine::Request::Open)
         return answer(commandLine, request);

@@ -174,7 +174,6 @@ void TForm1::setUpPictures() {
     ui_.MediaPlayer1Play->setIcon(Pictures::play());
     ui_.MediaPlayer1Stop->setIcon(Pictures::stop());
     ui_.BitBtn1->setIcon(Pictures::fader());
-    ui_.Image1->setPixmap(Pictures::logo(ui_.Image1->size()));
 }
 
 void TForm1::connectControls() {

@@ -125,6 +125,12 @@ QPixmap logo(const QSize& size) {
     font.setBold(true);
     int pixels = std::max(1, int(h * 0.3));
     font.setPixelSize(pixels);
+    // The width grows with the size: one measurement gives the size that fits, give or take the
+    // hinting, which the steps after it take up. Each size measured loads a font of its own.
+    if (const qreal wide = QFontMetricsF(font).horizontalAdvance(name); wide > room.width()) {
+        pixels = std::max(1, int(pixels * room.width() / wide));
+        font.setPixelSize(pixels);
+    }
     while (pixels > 1 && QFontMetricsF(font).horizontalAdvance(name) > room.width())
         font.setPixelSize(--pixels);
     p.setFont(font);

@@ -2,6 +2,7 @@
 // for every family the player admits; and bounded work for damaged and hostile files.
 #include "engine/AudioPlayer.h"
 #include "engine/DecodingSource.h"
+#include "engine/LengthAhead.h"
 #include "engine/MediaSource.h"
 #include "engine/Mp3FrameIndex.h"
 #include "engine/NullOutput.h"
@@ -100,6 +101,15 @@ private slots:
         const auto reference = fixtures::referenceDecode(path);
         auto source = openMediaSource(path);
         QCOMPARE(source->lengthFrames(), qint64(reference.size()));
+        // What the window shows while the engine loads is what the opened file then has: MPEG
+        // audio is read ahead, everything else waits for the engine.
+        AudioPlayer player(std::make_unique<NullOutput>());
+        player.setFileName(path);
+        player.Open();
+        const std::optional<qint64> ahead = LengthAhead::read(path);
+        QVERIFY(!ahead || looksLikeMpegAudio(path));
+        if (ahead)
+            QCOMPARE(*ahead, player.Length());
     }
 
     // Reads on from several targets and compares with the reference from the same sample. The
@@ -512,6 +522,8 @@ private slots:
         AudioPlayer player(std::make_unique<NullOutput>());
         player.setFileName(joined);
         player.Open();
+        // Joined without tag frames, the frame walk alone finds the end as the engine does.
+        QCOMPARE(LengthAhead::read(joined).value_or(-1), player.Length());
         if (playsOn) {
             QCOMPARE(source->lengthFrames(), qint64(reference.size()));
             QCOMPARE(all.frames(), qint64(reference.size()));

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -118,6 +119,9 @@ void Horchwerk::startAfterShown() {
     services_.bell->prepare();
     if (services_.deferredPlayer) {
         services_.deferredPlayer->startLoading();
+        QObject::connect(&lengthAhead_, &audio::LengthAhead::known, window_.get(),
+                         [this](const QString& path, qint64 ms) { showLengthAhead(path, ms); });
+        lengthAhead_.start(shown_.path());
         services_.deferredPlayer->whenReady([this] { finishStart(); });
     } else {
         QTimer::singleShot(0, window_.get(), [this] { finishStart(); });
@@ -136,11 +140,24 @@ void Horchwerk::finishStart() {
          [this](const worklist::WorklistOptions& options) { chooseWorklist(options); },
          [this] { return QFileDialog::getExistingDirectory(&window_->settingsWindow()); }});
     createUpdater();
-    // A file that could not be opened leaves no name behind.
+    // A file that could not be opened leaves no name behind, nor the length read ahead.
     if (!z_.dateibereit && shown_.path() == named)
         shown_.setPath(QString());
+    if (!z_.dateibereit && lengthAheadMs_ > 0)
+        shown_.setLength(lengthBeforeAhead_);
+    if (std::exchange(lengthAheadMs_, 0) > 0)
+        remoteStateChanged();
     if (started)
         started();
+}
+
+void Horchwerk::showLengthAhead(const QString& path, qint64 ms) {
+    if (z_.dateibereit || shown_.path() != path)
+        return; // the engine was quicker
+    lengthBeforeAhead_ = shown_.length();
+    lengthAheadMs_ = ms;
+    shown_.setLength(QString::number(ms / 1000));
+    remoteStateChanged();
 }
 
 // The run closes (once, also when the window did not) while everything it saves still exists.
@@ -402,11 +419,13 @@ void Horchwerk::connectRemote() {
         quint16 right = 0;
         Lautstaerke_lesen(*services_.player, left, right);
         const bool ready = z_.dateibereit;
+        // While the engine loads, the first file's name and the length read ahead.
+        const bool named = ready || lengthAheadMs_ > 0;
         return remote::RemoteState{ready,
                                    ready && z_.spielt,
                                    ready ? services_.player->Position() : 0,
-                                   ready ? services_.player->Length() : 0,
-                                   ready ? shown_.path() : QString(),
+                                   ready ? services_.player->Length() : lengthAheadMs_,
+                                   named ? shown_.path() : QString(),
                                    std::max(left, right) /
                                        double(std::numeric_limits<quint16>::max()),
                                    services_.player->tempo()};

@@ -8,6 +8,7 @@
 #include "control/PositionReference.h"
 #include "control/SoundLoss.h"
 #include "control/Transport.h"
+#include "engine/LengthAhead.h"
 #include "files/FileAdmission.h"
 #include "files/Markers.h"
 #include "files/RecentFileCommands.h"
@@ -86,6 +87,8 @@ private:
     // opening.
     void holdRemoteCommands();
     void finishStart();
+    // The first file's length, known before the engine has opened it.
+    void showLengthAhead(const QString& path, qint64 ms);
     void raise(const QString& activationToken);
     void createWorklist();
     QStringList worklistLines() const;
@@ -124,4 +127,7 @@ private:
     remote::RemoteCommands remote_;
     std::function<void()> remoteStateChanged_; // handed over by whoever shows the state
     QString firstFile_;                        // the command line's, until the start opened it
+    audio::LengthAhead lengthAhead_;
+    qint64 lengthAheadMs_ = 0;  // shown while the engine loads, 0 once the first file opened
+    QString lengthBeforeAhead_; // what the window showed before
 };

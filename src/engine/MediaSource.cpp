@@ -20,15 +20,6 @@ extern "C" {
 namespace audio {
 namespace {
 
-bool looksLikeMp3(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0 ||
-        suffix.compare(QLatin1String("mp2"), Qt::CaseInsensitive) == 0)
-        return true;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(3) == "ID3";
-}
-
 // Parts beyond this many are not opened (each holds a file and a decoder); none is that long.
 constexpr size_t kMostParts = 512;
 
@@ -118,7 +109,7 @@ std::unique_ptr<MediaSource> openMediaSource(const QString& path) {
     if (info.size() == 0)
         throw PlayerError("The file is empty.");
     std::unique_ptr<MediaSource> source;
-    if (looksLikeMp3(path))
+    if (looksLikeMpegAudio(path))
         source = openMp3(path);
     if (!source) {
         // The reader is kept to a WAVE file's data, so it never searches what follows.

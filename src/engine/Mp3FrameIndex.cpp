@@ -3,11 +3,22 @@
 #include "Mp3FrameIndex.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace audio {
+
+bool looksLikeMpegAudio(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0 ||
+        suffix.compare(QLatin1String("mp2"), Qt::CaseInsensitive) == 0)
+        return true;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(3) == "ID3";
+}
+
 namespace {
 
 constexpr int kMpeg1Kbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,

@@ -22,6 +22,10 @@ struct Mp3FrameHeader {
 // (free-format bit rate included).
 bool parseMp3Header(const unsigned char* p, Mp3FrameHeader& header);
 
+// Whether the file is worth walking as MPEG audio: its name says MP3 or MP2, or it starts with
+// an ID3 tag.
+bool looksLikeMpegAudio(const QString& path);
+
 class Mp3FrameIndex {
 public:
     // Returns false when the file does not read as layer III frames (then another way is tried).

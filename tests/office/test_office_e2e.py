@@ -24,7 +24,11 @@ class WriterExtensionTest(unittest.TestCase):
         require("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HORCH_PROGRAM", "HORCH_OXT_STAGE")
         cls.home = tempfile.mkdtemp(prefix="horch-office-home-")
         cls.dictation = make_dictation(cls.home)
-        cls.writer = Writer()
+        # Writer's own X11 face: this suite drives Writer over UNO from another process, and
+        # where such a call moves the cursor, GTK's face asks the clipboard from the calling
+        # thread while its main thread waits for the same GLib context: both wait for ever (seen
+        # in one run of many). The extension does the same work in either face.
+        cls.writer = Writer({"SAL_USE_VCLPLUGIN": "gen"})
 
     @classmethod
     def tearDownClass(cls):

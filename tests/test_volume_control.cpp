@@ -8,7 +8,9 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeVolumeProgram.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,13 +31,20 @@ struct Rig {
 };
 
 // A stand-in volume control: leaves "<its path>.started" and runs until it is sent SIGTERM.
+// The stand-in marks that it started and then becomes a sleep under the program's own name: one
+// process, which a SIGTERM ends at once. (A shell that waits for a sleep of its own would, for a
+// moment after each fork, leave a copy of itself under the program's name.) Its output goes
+// nowhere, so that it cannot hold the test's output open.
 void writeStandIn(const QString& path) {
+    const QFileInfo info(path);
+    QDir folder(info.absolutePath());
+    QVERIFY(folder.mkpath(QStringLiteral("real")));
+    QVERIFY(QFile::link(QStringLiteral("/bin/sleep"),
+                        folder.filePath(QStringLiteral("real/") + info.fileName())));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // The sleep's output goes nowhere: a sleep left behind by a SIGTERM that came before the
-    // trap must not hold the test's output open.
-    file.write("#!/bin/sh\n: > \"$0.started\"\ntrap 'kill $! 2>/dev/null; exit 0' TERM\n"
-               "/bin/sleep 30 </dev/null >/dev/null 2>&1 &\nwait\n");
+    file.write("#!/bin/sh\n: > \"$0.started\"\n"
+               "exec \"${0%/*}/real/${0##*/}\" 30 </dev/null >/dev/null 2>&1\n");
     file.close();
     QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
 }

@@ -42,6 +42,25 @@ private slots:
             QSKIP("needs xdg-desktop-portal, python3-dbusmock and the test bus (scripts/testenv)");
     }
 
+    // Made before the window shows, the portal's objects send nothing: the first binding
+    // connects, and until the portal has answered the keys count as offered, so that the window
+    // names none of them yet.
+    void nothingReachesThePortalBeforeTheFirstBinding() {
+        fixtures::PortalRig rig;
+        QVERIFY(rig.start({}));
+        PortalConnection portal(kAppId);
+        PortalHotkeyService service(portal);
+        PortalKeyInjector keys(portal, {});
+        QVERIFY(!portal.isOpen());
+        QVERIFY(service.available());
+        QSignalSpy bound(&service, &HotkeyService::bound);
+        service.bind(kFour);
+        QVERIFY(portal.isOpen());
+        QVERIFY(bound.wait(10000));
+        QVERIFY(service.available());
+        QVERIFY(keys.available());
+    }
+
     void bindsTheFourAndReportsTheDesktopsChoice_data() {
         QTest::addColumn<bool>("bindLists");
         QTest::addColumn<int>("bindResponse");

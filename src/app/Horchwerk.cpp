@@ -116,6 +116,8 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
 
 void Horchwerk::startAfterShown() {
     run_.takeUpKeys(); // a key pressed from now on acts once the first file is open
+    if (services_.portalKeys)
+        services_.portalKeys->probe(); // not at the first reference
     services_.bell->prepare();
     if (services_.deferredPlayer) {
         services_.deferredPlayer->startLoading();

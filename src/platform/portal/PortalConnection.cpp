@@ -26,11 +26,17 @@ int connectionCount = 0;
 PortalConnection::PortalConnection(const QString& appId, QObject* parent)
     : QObject(parent), appId_(appId),
       connectionName_(QStringLiteral("horch-portal-%1").arg(++connectionCount)),
-      bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_)) {
+      bus_(connectionName_) {}
+
+void PortalConnection::open() {
+    if (opened_)
+        return;
+    opened_ = true;
+    bus_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
     if (!bus_.isConnected())
         return;
     sender_ = bus_.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
-    registerApp(appId);
+    registerApp(appId_);
 }
 
 PortalConnection::~PortalConnection() {
@@ -47,6 +53,7 @@ void PortalConnection::registerApp(const QString& appId) {
 }
 
 uint PortalConnection::version(const QString& interface) {
+    open();
     if (!bus_.isConnected())
         return 0;
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -62,7 +69,8 @@ QString PortalConnection::newToken() {
     return QStringLiteral("horch%1").arg(++tokens_);
 }
 
-QString PortalConnection::sessionPath(const QString& token) const {
+QString PortalConnection::sessionPath(const QString& token) {
+    open();
     return kPath + QStringLiteral("/session/") + sender_ + QLatin1Char('/') + token;
 }
 
@@ -72,6 +80,7 @@ QString PortalConnection::requestPath(const QString& token) const {
 
 void PortalConnection::request(const QString& interface, const QString& method,
                                const QVariantList& arguments, QVariantMap options, Answer answer) {
+    open();
     if (!bus_.isConnected()) {
         answer(2, {});
         return;

@@ -20,11 +20,19 @@ public:
     static const QString kSessionInterface;
 
     // `appId` is the name of the program's desktop file without ".desktop"; a portal that keeps
-    // a registry learns it before anything else is asked on this connection.
+    // a registry learns it before anything else is asked on this connection. Nothing is sent
+    // before open(), which whatever asks the portal calls first: a start puts its window up
+    // before it waits for the portal.
     explicit PortalConnection(const QString& appId, QObject* parent = nullptr);
     ~PortalConnection() override;
 
-    QDBusConnection& bus() { return bus_; }
+    // Connects to the session bus and registers the program, once.
+    void open();
+    bool isOpen() const { return opened_; }
+    QDBusConnection& bus() {
+        open();
+        return bus_;
+    }
     const QString& appId() const { return appId_; }
     // The version of a portal interface; 0 where the portal or the interface is missing.
     uint version(const QString& interface);
@@ -32,7 +40,7 @@ public:
     // A token that no earlier request or session on this connection carried.
     QString newToken();
     // The object path of the session that CreateSession makes for `token`.
-    QString sessionPath(const QString& token) const;
+    QString sessionPath(const QString& token);
 
     // 0 granted, 1 declined by the user, 2 ended otherwise (also: the call itself failed).
     using Answer = std::function<void(uint response, const QVariantMap& results)>;
@@ -57,5 +65,6 @@ private:
     QDBusConnection bus_;
     QString sender_; // the unique name, as portal paths spell it ("1_42")
     int tokens_ = 0;
+    bool opened_ = false;
     std::map<QString, Answer> waiting_; // request path -> its answer
 };

@@ -41,6 +41,12 @@ const QString PortalHotkeyService::kInterface =
 PortalHotkeyService::PortalHotkeyService(PortalConnection& portal, QObject* parent)
     : HotkeyService(parent), portal_(portal) {
     registerPortalShortcuts();
+}
+
+void PortalHotkeyService::probe() {
+    if (probed_)
+        return;
+    probed_ = true;
     available_ = portal_.version(kInterface) >= 1;
     if (!available_)
         return;
@@ -78,6 +84,7 @@ void PortalHotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
     preferred_.clear();
     triggers_.clear();
     failed_ = false;
+    probe();
     if (!available_) {
         emit bound({});
         return;

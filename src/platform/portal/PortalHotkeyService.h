@@ -33,8 +33,12 @@ public:
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     // True where the portal offers GlobalShortcuts, unless it failed to bind them the last time
-    // (a desktop whose portal advertises keys it cannot give).
-    bool available() const override { return available_ && !failed_; }
+    // (a desktop whose portal advertises keys it cannot give). Until the portal is asked
+    // (probe(), at the first binding), presumed: the window names no key before the desktop
+    // has confirmed it.
+    bool available() const override { return (!probed_ || available_) && !failed_; }
+    // Asks the portal whether it offers GlobalShortcuts and listens for its keys, once.
+    void probe();
     // A new session each time (a session binds once); the answer comes when the desktop has
     // bound the keys, with the triggers it reports, and again whenever it reports other ones.
     void bind(const std::vector<HotkeyRequest>& requests) override;
@@ -66,6 +70,7 @@ private:
 
     PortalConnection& portal_;
     Hooks hooks_;
+    bool probed_ = false;
     bool available_ = false;
     bool failed_ = false;
     int generation_ = 0; // answers of an earlier bind() are dropped

@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QTimer>
+#include <utility>
 
 const QString PortalKeyInjector::kInterface =
     QStringLiteral("org.freedesktop.portal.RemoteDesktop");
@@ -26,8 +27,13 @@ constexpr int kSettleMs = 500;
 } // namespace
 
 PortalKeyInjector::PortalKeyInjector(PortalConnection& portal, Hooks hooks, QObject* parent)
-    : QObject(parent), portal_(portal), hooks_(std::move(hooks)),
-      version_(portal_.version(kInterface)) {}
+    : QObject(parent), portal_(portal), hooks_(std::move(hooks)) {}
+
+void PortalKeyInjector::probe() {
+    if (std::exchange(probed_, true))
+        return;
+    version_ = portal_.version(kInterface);
+}
 
 PortalKeyInjector::~PortalKeyInjector() {
     portal_.closeSession(session_);

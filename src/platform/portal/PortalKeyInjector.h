@@ -31,8 +31,13 @@ public:
     ~PortalKeyInjector() override;
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // Asks the portal which RemoteDesktop it offers, once; the first text asks at the latest.
+    void probe();
     // False where the portal offers no RemoteDesktop.
-    bool available() const { return version_ >= 1; }
+    bool available() {
+        probe();
+        return version_ >= 1;
+    }
     // The first text of a run asks the desktop for the keyboard and is typed a moment after it
     // is granted; texts given meanwhile follow in order.
     void type(const QString& text) override;
@@ -51,6 +56,7 @@ private:
     PortalConnection& portal_;
     Hooks hooks_;
     uint version_ = 0;
+    bool probed_ = false;
     State state_ = State::Idle;
     QString session_;
     QStringList waiting_; // given while the desktop was asking

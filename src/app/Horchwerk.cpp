@@ -106,7 +106,6 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
     run_.begin(window_.get());
     worklistWindow_->Beschriftungen(); // the texts of the stored language are loaded now
     if (start == Start::Whole) {
-        services_.bell->prepare();
         finishStart();
         return;
     }
@@ -115,15 +114,16 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
 }
 
 void Horchwerk::startAfterShown() {
-    run_.takeUpKeys(); // a key pressed from now on acts once the first file is open
-    if (services_.portalKeys)
-        services_.portalKeys->probe(); // not at the first reference
-    services_.bell->prepare();
     if (services_.deferredPlayer) {
-        services_.deferredPlayer->startLoading();
         QObject::connect(&lengthAhead_, &audio::LengthAhead::known, window_.get(),
                          [this](const QString& path, qint64 ms) { showLengthAhead(path, ms); });
         lengthAhead_.start(shown_.path());
+    }
+    run_.takeUpKeys(); // a key pressed from now on acts once the first file is open
+    if (services_.portalKeys)
+        services_.portalKeys->probe(); // not at the first reference
+    if (services_.deferredPlayer) {
+        services_.deferredPlayer->startLoading();
         services_.deferredPlayer->whenReady([this] { finishStart(); });
     } else {
         QTimer::singleShot(0, window_.get(), [this] { finishStart(); });
@@ -131,6 +131,8 @@ void Horchwerk::startAfterShown() {
 }
 
 void Horchwerk::finishStart() {
+    // The bell's sound libraries load once the engine's have: not beside them.
+    services_.bell->prepare();
     const QString named = shown_.path();
     run_.finish(firstFile_);
     firstFile_.clear();

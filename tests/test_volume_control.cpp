@@ -30,11 +30,11 @@ struct Rig {
     Rig() { texte.Texte_laden(QStringLiteral("Deutsch")); }
 };
 
-// A stand-in volume control: leaves "<its path>.started" and runs until it is sent SIGTERM.
-// The stand-in marks that it started and then becomes a sleep under the program's own name: one
-// process, which a SIGTERM ends at once. (A shell that waits for a sleep of its own would, for a
-// moment after each fork, leave a copy of itself under the program's name.) Its output goes
-// nowhere, so that it cannot hold the test's output open.
+// A stand-in volume control: leaves "<its path>.started", then becomes a sleep under the
+// program's own name until it is sent SIGTERM: one process, which a SIGTERM ends at once. (A shell
+// that waits for a sleep of its own would, for a moment after each fork, leave a copy of itself
+// under the program's name.) Its output goes nowhere, so that it cannot hold the test's output
+// open.
 void writeStandIn(const QString& path) {
     const QFileInfo info(path);
     QDir folder(info.absolutePath());

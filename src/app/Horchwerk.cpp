@@ -147,10 +147,11 @@ void Horchwerk::finishStart() {
     // A file that could not be opened leaves no name behind, nor the length read ahead.
     if (!z_.dateibereit && shown_.path() == named)
         shown_.setPath(QString());
-    if (!z_.dateibereit && lengthAheadMs_ > 0)
-        shown_.setLength(lengthBeforeAhead_);
-    if (std::exchange(lengthAheadMs_, 0) > 0)
+    if (std::exchange(lengthAheadMs_, 0) > 0) {
+        if (!z_.dateibereit)
+            shown_.setLength(QStringLiteral("0")); // as for no file
         remoteStateChanged();
+    }
     if (started)
         started();
 }
@@ -158,7 +159,6 @@ void Horchwerk::finishStart() {
 void Horchwerk::showLengthAhead(const QString& path, qint64 ms) {
     if (z_.dateibereit || shown_.path() != path)
         return; // the engine was quicker
-    lengthBeforeAhead_ = shown_.length();
     lengthAheadMs_ = ms;
     shown_.setLength(QString::number(ms / 1000));
     remoteStateChanged();

@@ -128,6 +128,5 @@ private:
     std::function<void()> remoteStateChanged_; // handed over by whoever shows the state
     QString firstFile_;                        // the command line's, until the start opened it
     audio::LengthAhead lengthAhead_;
-    qint64 lengthAheadMs_ = 0;  // shown while the engine loads, 0 once the first file opened
-    QString lengthBeforeAhead_; // what the window showed before
+    qint64 lengthAheadMs_ = 0; // shown while the engine loads, 0 once the first file opened
 };

@@ -25,9 +25,9 @@ public:
                const QProcessEnvironment& environment = QProcessEnvironment());
     // The program's main window id, waiting up to `timeoutMs` for it to appear.
     QString waitForWindow(int timeoutMs = 10000);
-    // Waits up to `timeoutMs` until the program has opened the file it was started with (its
-    // length is known on the bus): the window shows before the file is open, and what is clicked
-    // meanwhile waits for the file.
+    // Waits up to `timeoutMs` until the bus names the length of the file the program was started
+    // with (read ahead of the engine for an MP3, else once it is open): the window shows before
+    // that, and what is clicked from then on waits for the file if it is not open yet.
     bool waitForFile(int timeoutMs = 10000);
     // A property of the running program's own bus interface (Position, Length, File, ...); an
     // invalid value where no program answers.

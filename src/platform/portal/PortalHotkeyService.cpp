@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,9 +45,8 @@ PortalHotkeyService::PortalHotkeyService(PortalConnection& portal, QObject* pare
 }
 
 void PortalHotkeyService::probe() {
-    if (probed_)
+    if (std::exchange(probed_, true))
         return;
-    probed_ = true;
     available_ = portal_.version(kInterface) >= 1;
     if (!available_)
         return;

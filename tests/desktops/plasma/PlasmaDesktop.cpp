@@ -94,7 +94,10 @@ QProcess& PlasmaDesktop::spawn(const QString& program, const QStringList& argume
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(
         dir_.filePath(QFileInfo(program).fileName() + QStringLiteral(".log")));
+    // Started for certain before the caller looks at it: a daemon can be up (its socket made)
+    // before the event loop has told the process object so.
     process.start(program, arguments);
+    process.waitForStarted(10000);
     return process;
 }
 

@@ -10,8 +10,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS horch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The engine's library, opened by the program from ../lib/horchwerk.
-install(TARGETS horch-engine LIBRARY DESTINATION lib/horchwerk
+# The engine's and the update's libraries, opened by the program from ../lib/horchwerk.
+install(TARGETS horch-engine horch-update LIBRARY DESTINATION lib/horchwerk
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${HORCH_PACKAGING_DIR}/${HORCH_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -72,8 +72,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${HORCH_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER Quellmark)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The library dependencies are computed from the program by dpkg-shlibdeps (dpkg-dev).
+# The library dependencies are computed from the program by dpkg-shlibdeps (dpkg-dev), but for
+# libcanberra and libudev, which the program opens itself when it first needs them (not at the
+# start), so that dpkg-shlibdeps does not see them; the same packages on Debian 12 and 13.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0, libudev1")
 # Not needed to start: a sound server to hear anything (without one the program says so and
 # plays silently), Qt's own German texts for the buttons of standard dialogs, the sound
 # theme's bell with canberra's way to the sound server (the signal before a typed reference),

@@ -2,7 +2,9 @@
 // a stand-in updater, refused signatures and checksums, an oversized descriptor, an unreachable or
 // stalling server, a copy that only tells of a newer version, and the ini reading and writing
 // underneath. The signing key pair is made at run time.
+#include "engine/ProgramModule.h"
 #include "i18n/Texte.h"
+#include "platform/LateLibrary.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
 #include "ui/WidgetUpdateDisplay.h"
@@ -10,6 +12,7 @@
 #include "update/InstalledPackage.h"
 #include "update/UpdateFolder.h"
 #include "update/UpdateKey.h"
+#include "update/UpdateLibrary.h"
 #include "update/Updater.h"
 
 #include <QCryptographicHash>
@@ -494,6 +497,30 @@ private slots:
         QFETCH(QString, programFile);
         QFETCH(bool, packaged);
         QCOMPARE(belongsToInstalledPackage(programFile), packaged);
+    }
+
+    // The update's network stack and signature check come from a library of the program's own,
+    // the bell's and the pedal watch's from system libraries opened late: one that cannot be
+    // had is named in the reason, and nothing else happens.
+    void missingLibrariesAreTold() {
+        QString why;
+        QVERIFY(!openProgramModule("libhorch-missing.so", kUpdateEntry, why));
+        QVERIFY2(why.contains(QLatin1String("libhorch-missing.so")), qPrintable(why));
+        QVERIFY2(updateFunctions(&why), qPrintable(why));
+
+        LateLibrary missing("libhorch-missing.so.0");
+        QVERIFY(!missing.open());
+        QVERIFY2(missing.problem().contains(QLatin1String("libhorch-missing.so.0")),
+                 qPrintable(missing.problem()));
+        LateLibrary c("libc.so.6");
+        QVERIFY(c.open());
+        int (*none)() = nullptr;
+        QVERIFY(!c.resolve("horch_no_such_function", none));
+        QVERIFY2(c.problem().contains(QLatin1String("horch_no_such_function")),
+                 qPrintable(c.problem()));
+        size_t (*length)(const char*) = nullptr;
+        QVERIFY(c.resolve("strlen", length));
+        QCOMPARE(length("<<83>>"), size_t(6));
     }
 
     // A stale descriptor from an earlier attempt must not be read when the server is away.

@@ -355,7 +355,10 @@ int probe(int argc, char** argv) {
     checkGroupsBelow(settingsCheck, settings);
     settingsCheck.viewHoldsItsControls(settingsDesign, settingsControls, QRect(0, 0, 559, 245),
                                        settings.rect());
-    // The worklist window is laid out by its captions; its headings are sized to them.
+    // The worklist window is laid out by its captions; its headings are sized to them. It is
+    // made when its menu first shows it.
+    if (auto* menu = main.findChild<QMenu*>(QStringLiteral("Arbeitsliste1")))
+        menu->actions().constLast()->trigger();
     QWidget* worklist = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String("WorklistWindow"))

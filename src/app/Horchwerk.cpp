@@ -16,7 +16,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/SettingsWindow.h"
 #include "ui/WorklistBox.h"
-#include "ui/WorklistWindow.h"
+#include "ui/WorklistMenu.h"
 #include "update/UpdateKey.h"
 #include "update/Updater.h"
 
@@ -104,7 +104,7 @@ Horchwerk::Horchwerk(Services services, const QString& commandLineFile,
     holdRemoteCommands();
     firstFile_ = commandLineFile;
     run_.begin(window_.get());
-    worklistWindow_->Beschriftungen(); // the texts of the stored language are loaded now
+    worklistMenu_->Beschriftungen(); // the texts of the stored language are loaded now
     if (start == Start::Whole) {
         finishStart();
         return;
@@ -353,6 +353,7 @@ void Horchwerk::connectWindow() {
     QObject::connect(w, &TForm1::languageChosen, w, [this](const QString& wahl) {
         choices_.setSprache(spracheFuerWahl(wahl));
         window_->Beschriftungen();
+        worklistMenu_->Beschriftungen();
         if (worklistWindow_)
             worklistWindow_->Beschriftungen();
     });
@@ -494,11 +495,11 @@ void Horchwerk::createWorklist() {
     worklist_ = std::make_unique<worklist::Worklist>(options);
     worklistActions_ = std::make_unique<worklist::WorklistActions>(
         z_, *worklist_, admission_, *services_.dialogs, texte_,
-        [this] { display_.anzeige_auf_0(); }, [this] { worklistWindow_->showList(); });
+        [this] { display_.anzeige_auf_0(); }, [this] { worklistWindow().showList(); });
     worklist_->setMarkerSource([this] { return worklistActions_->marker(); });
     admission_.mayOpen = [this](const QString& path) { return worklistActions_->mayOpen(path); };
 
-    WorklistWindowLinks links;
+    WorklistWindowLinks& links = worklistLinks_;
     links.next = [this] { worklistActions_->naechstesDiktat(); };
     links.done = [this] { worklistActions_->diktatErledigt(); };
     links.handBack = [this] { worklistActions_->diktatZurueckgeben(); };
@@ -511,8 +512,9 @@ void Horchwerk::createWorklist() {
     links.chooseFolder = [this] {
         return QFileDialog::getExistingDirectory(worklistWindow_.get());
     };
-    worklistWindow_ = std::make_unique<WorklistWindow>(*worklist_, texte_, links);
-    worklistWindow_->addMenuTo(*window_->form().MainMenu1);
+    worklistMenu_ = new WorklistMenu(
+        *window_->form().MainMenu1, texte_,
+        {links.next, links.done, links.handBack, [this] { worklistWindow().showList(); }});
 
     hotkeys_.Taste_Naechstes = links.next;
     hotkeys_.Taste_Erledigt = links.done;
@@ -521,6 +523,12 @@ void Horchwerk::createWorklist() {
     remote_.done = links.done;
     remote_.handBack = links.handBack;
     remote_.worklist = [this] { return worklistLines(); };
+}
+
+WorklistWindow& Horchwerk::worklistWindow() {
+    if (!worklistWindow_)
+        worklistWindow_ = std::make_unique<WorklistWindow>(*worklist_, texte_, worklistLinks_);
+    return *worklistWindow_;
 }
 
 // Stored at once, so that a crash keeps it; a choice that cannot be stored still holds for this

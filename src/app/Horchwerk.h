@@ -25,6 +25,7 @@
 #include "settings/SettingsStore.h"
 #include "state/MainDisplay.h"
 #include "state/Zustand.h"
+#include "ui/WorklistWindow.h"
 #include "worklist/Worklist.h"
 #include "worklist/WorklistActions.h"
 
@@ -34,7 +35,7 @@ class TForm1;
 class VolumeControl;
 class X11KeysUp;
 class Updater;
-class WorklistWindow;
+class WorklistMenu;
 
 class Horchwerk {
 public:
@@ -91,6 +92,8 @@ private:
     void showLengthAhead(const QString& path, qint64 ms);
     void raise(const QString& activationToken);
     void createWorklist();
+    // The list's window, made when first shown.
+    WorklistWindow& worklistWindow();
     QStringList worklistLines() const;
     void chooseWorklist(const worklist::WorklistOptions& options);
 
@@ -123,6 +126,8 @@ private:
     std::unique_ptr<Updater> updater_;
     std::unique_ptr<worklist::Worklist> worklist_;
     std::unique_ptr<worklist::WorklistActions> worklistActions_;
+    WorklistWindowLinks worklistLinks_;
+    WorklistMenu* worklistMenu_ = nullptr; // in the window's menu bar
     std::unique_ptr<WorklistWindow> worklistWindow_;
     remote::RemoteCommands remote_;
     std::function<void()> remoteStateChanged_; // handed over by whoever shows the state

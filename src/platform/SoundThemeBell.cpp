@@ -1,10 +1,41 @@
 // A short stream of its own beside the player's, so the dictation's stream and its position
 // count never notice it. The first play connects and loads the sound, which takes a good part of
 // a second: that happens on a thread of its own once the program is up (prepare()), so that no key
-// waits for it and the start does not either.
+// waits for it and the start does not either. Without libcanberra the bell stays silent.
 #include "platform/SoundThemeBell.h"
 
+#include "platform/LateLibrary.h"
+
 #include <canberra.h>
+
+struct CanberraFunctions {
+    decltype(&ca_context_create) create;
+    decltype(&ca_context_change_props) changeProps;
+    decltype(&ca_context_cache) cache;
+    decltype(&ca_context_play) play;
+    decltype(&ca_context_destroy) destroy;
+};
+
+namespace {
+
+// libcanberra, opened once; nullptr (and a warning) without it.
+const CanberraFunctions* canberraFunctions() {
+    static LateLibrary library("libcanberra.so.0");
+    static CanberraFunctions functions{};
+    static const bool found = [] {
+        const bool all = library.open() && library.resolve("ca_context_create", functions.create) &&
+                         library.resolve("ca_context_change_props", functions.changeProps) &&
+                         library.resolve("ca_context_cache", functions.cache) &&
+                         library.resolve("ca_context_play", functions.play) &&
+                         library.resolve("ca_context_destroy", functions.destroy);
+        if (!all)
+            qWarning("horch: the bell stays silent: %s", qUtf8Printable(library.problem()));
+        return all;
+    }();
+    return found ? &functions : nullptr;
+}
+
+} // namespace
 
 SoundThemeBell::SoundThemeBell(const char* eventId) : eventId_(eventId) {
     worker_ = new QObject;
@@ -17,7 +48,7 @@ SoundThemeBell::~SoundThemeBell() {
     thread_.quit();
     thread_.wait();
     if (context_)
-        ca_context_destroy(context_);
+        canberra_->destroy(context_);
 }
 
 void SoundThemeBell::prepare() {
@@ -33,18 +64,19 @@ void SoundThemeBell::ring() {
 }
 
 void SoundThemeBell::open() {
-    if (ca_context_create(&context_) != CA_SUCCESS) {
+    canberra_ = canberraFunctions();
+    if (!canberra_ || canberra_->create(&context_) != CA_SUCCESS) {
         context_ = nullptr;
         return;
     }
-    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Horchwerk", CA_PROP_APPLICATION_ID,
-                            "de.quellmark.Horchwerk", nullptr);
+    canberra_->changeProps(context_, CA_PROP_APPLICATION_NAME, "Horchwerk", CA_PROP_APPLICATION_ID,
+                           "de.quellmark.Horchwerk", nullptr);
     // Kept in the sound server, so each later ring is a short request.
-    ca_context_cache(context_, CA_PROP_EVENT_ID, eventId_, nullptr);
+    canberra_->cache(context_, CA_PROP_EVENT_ID, eventId_, nullptr);
 }
 
 void SoundThemeBell::play() {
     if (context_)
-        ca_context_play(context_, 0, CA_PROP_EVENT_ID, eventId_, CA_PROP_CANBERRA_CACHE_CONTROL,
+        canberra_->play(context_, 0, CA_PROP_EVENT_ID, eventId_, CA_PROP_CANBERRA_CACHE_CONTROL,
                         "permanent", nullptr);
 }

@@ -6,6 +6,7 @@
 #include <QThread>
 
 struct ca_context;
+struct CanberraFunctions;
 
 class SoundThemeBell : public Bell {
 public:
@@ -27,4 +28,5 @@ private:
     QObject* worker_ = nullptr; // lives in thread_; what it is given runs there, in order
     bool prepared_ = false;     // open() was asked of the thread
     ca_context* context_ = nullptr;
+    const CanberraFunctions* canberra_ = nullptr; // opened on thread_ when the bell is prepared
 };

@@ -8,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -95,17 +93,6 @@ WorklistWindow::WorklistWindow(worklist::Worklist& worklist, const Texte& texte,
     Beschriftungen();
 }
 
-void WorklistWindow::addMenuTo(QMenuBar& bar) {
-    menu_ = bar.addMenu(QString());
-    menu_->setObjectName(QStringLiteral("Arbeitsliste1"));
-    menu_->addAction(QString(), this, [this] { links_.next(); });
-    menu_->addAction(QString(), this, [this] { links_.done(); });
-    menu_->addAction(QString(), this, [this] { links_.handBack(); });
-    menu_->addSeparator();
-    menu_->addAction(QString(), this, [this] { showList(); });
-    Beschriftungen();
-}
-
 void WorklistWindow::showList() {
     show();
     raise();
@@ -133,14 +120,6 @@ void WorklistWindow::Beschriftungen() {
     addFolder_->setText(part(texte_.txt_Arbeitsliste_Knoepfe, 0));
     removeFolder_->setText(part(texte_.txt_Arbeitsliste_Knoepfe, 1));
     urgent_->setText(part(texte_.txt_Arbeitsliste_Knoepfe, 2));
-    if (menu_) {
-        menu_->setTitle(texte_.txt_Menue_Arbeitsliste);
-        const QList<QAction*> items = menu_->actions();
-        items[0]->setText(texte_.txt_Menue_Naechstes_Diktat);
-        items[1]->setText(texte_.txt_Menue_Diktat_erledigt);
-        items[2]->setText(texte_.txt_Menue_Diktat_zurueckgeben);
-        items[4]->setText(texte_.txt_Menue_Arbeitsliste_zeigen);
-    }
     fill();
 }
 

@@ -7,8 +7,6 @@
 
 class QComboBox;
 class QLabel;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QTreeWidget;
 class Texte;
@@ -34,10 +32,8 @@ public:
     WorklistWindow(worklist::Worklist& worklist, const Texte& texte, WorklistWindowLinks links,
                    QWidget* parent = nullptr);
 
-    // The window's and its menu's captions in the current language.
+    // The window's captions in the current language.
     void Beschriftungen();
-    // The worklist's menu in the main window's menu bar.
-    void addMenuTo(QMenuBar& bar);
     void showList();
 
     QTreeWidget& rows() { return *rows_; }
@@ -59,5 +55,4 @@ private:
     QPushButton* urgent_;
     QPushButton* addFolder_;
     QPushButton* removeFolder_;
-    QMenu* menu_ = nullptr;
 };

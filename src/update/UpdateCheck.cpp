@@ -1,21 +1,16 @@
-// Ed25519 through libsodium; the file hash through Qt, read in pieces.
+// Ed25519 through the update's library (libsodium); the file hash through Qt, read in pieces.
 #include "update/UpdateCheck.h"
+
+#include "update/UpdateLibrary.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <sodium.h>
 
 bool UpdateCheck::signatureValid(const QByteArray& message, const QByteArray& signature,
                                  const QByteArray& publicKey) {
-    if (signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
-        return false;
-    if (sodium_init() < 0)
-        return false;
-    return crypto_sign_verify_detached(
-               reinterpret_cast<const unsigned char*>(signature.constData()),
-               reinterpret_cast<const unsigned char*>(message.constData()),
-               static_cast<unsigned long long>(message.size()),
-               reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+    // Without the library nothing can be checked, so nothing counts as signed.
+    const UpdateFunctions* library = updateFunctions();
+    return library && library->signatureValid(message, signature, publicKey);
 }
 
 bool UpdateCheck::fileMatchesSha256(const QString& path, const QString& expectedHex) {

@@ -86,16 +86,17 @@ deb="$src/dist/horchwerk_${deb_version}_$(dpkg --print-architecture).deb"
 
 echo "== contents"
 dpkg-deb --contents "$deb" >"$work/contents"
-for path in usr/bin/horch usr/lib/horchwerk/libhorch-engine.so "usr/share/applications/$id.desktop" \
+for path in usr/bin/horch usr/lib/horchwerk/libhorch-engine.so usr/lib/horchwerk/libhorch-update.so \
+    "usr/share/applications/$id.desktop" \
     "usr/share/metainfo/$id.metainfo.xml" "usr/share/icons/hicolor/scalable/apps/$id.svg" \
     usr/share/man/man1/horch.1.gz usr/share/horchwerk/beispiel-diktat.mp3 \
     usr/share/doc/horchwerk/copyright; do
     grep -q " \./$path\$" "$work/contents" || fail "$path is not in the package"
 done
-# Nothing but the program, its engine's library, shared data and udev rules (no test programs, no
+# Nothing but the program, its engine's and update's libraries, shared data and udev rules (no test programs, no
 # static library), owned by root, and nothing writable by others than root (a umask of 002 would
 # do that).
-awk '$6 !~ /^\.\/usr\/(bin\/(horch)?|share\/.*|lib\/(udev\/(rules\.d\/([^\/]*\.rules)?)?|horchwerk\/(libhorch-engine\.so)?)?)?$/ {
+awk '$6 !~ /^\.\/usr\/(bin\/(horch)?|share\/.*|lib\/(udev\/(rules\.d\/([^\/]*\.rules)?)?|horchwerk\/(libhorch-(engine|update)\.so)?)?)?$/ {
          print "  unexpected: " $6; bad=1}
      $2 != "root/root" {print "  owner " $2 ": " $6; bad=1}
      $1 ~ /^d/ && $1 != "drwxr-xr-x" {print "  mode " $1 ": " $6; bad=1}
@@ -135,7 +136,7 @@ for size in 16 22 24 32 48 64 128 256; do
     png=$share/icons/hicolor/${size}x$size/apps/$id.png
     file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "icon $png: $(file -b "$png")"
 done
-for elf in usr/bin/horch usr/lib/horchwerk/libhorch-engine.so; do
+for elf in usr/bin/horch usr/lib/horchwerk/libhorch-engine.so usr/lib/horchwerk/libhorch-update.so; do
     file -b "$work/root/$elf" | grep -q ', stripped' || fail "$elf is not stripped"
 done
 # Computed from the program by dpkg-shlibdeps, so each release names its own packages
@@ -145,8 +146,15 @@ done
 depends_names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
 # The engine's library is opened at run time: what it loads counts as the program's.
 engine=$work/root/usr/lib/horchwerk/libhorch-engine.so
-ldd "$work/root/usr/bin/horch" "$engine" >"$work/ldd"
-for soname in $(objdump -p "$work/root/usr/bin/horch" "$engine" | awk '$1 == "NEEDED" {print $2}' | sort -u); do
+# So do the libraries the program opens itself, when it first needs them.
+update=$work/root/usr/lib/horchwerk/libhorch-update.so
+ldd "$work/root/usr/bin/horch" "$engine" "$update" >"$work/ldd"
+opened="libcanberra.so.0 libudev.so.1"
+for soname in $opened; do
+    # Read to the end: an early exit would end ldconfig with SIGPIPE.
+    ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ && !found {print s " => " $NF; found = 1}'
+done >>"$work/ldd"
+for soname in $( (objdump -p "$work/root/usr/bin/horch" "$engine" "$update" | awk '$1 == "NEEDED" {print $2}'; tr ' ' '\n' <<<"$opened") | sort -u); do
     # The dynamic loader, which the engine's library names too, is listed by its path alone.
     lib=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3} $1 ~ "/" s "$" {print $1}' \
         "$work/ldd" | head -n 1)

@@ -5,6 +5,7 @@
 
 struct udev;
 struct udev_monitor;
+struct UdevFunctions;
 class QSocketNotifier;
 
 class UdevHidrawMonitor : public QObject {
@@ -14,7 +15,8 @@ public:
     explicit UdevHidrawMonitor(QObject* parent = nullptr);
     ~UdevHidrawMonitor() override;
 
-    // False where no announcements can come: no udev daemon, or no netlink socket allowed.
+    // False where no announcements can come: no udev daemon or libudev, or no netlink socket
+    // allowed.
     bool isWatching() const { return notifier_ != nullptr; }
 
 signals:
@@ -24,6 +26,7 @@ signals:
 private:
     void receive();
 
+    const UdevFunctions* functions_ = nullptr; // libudev, opened by the first monitor
     udev* udev_ = nullptr;
     udev_monitor* monitor_ = nullptr;
     QSocketNotifier* notifier_ = nullptr;

@@ -3,11 +3,11 @@
 #include "X11KeysUp.h"
 
 #include <X11/Xlib.h>
+#include <utility>
 
-X11KeysUp::X11KeysUp(const QByteArray& displayName) {
+X11KeysUp::X11KeysUp(const QByteArray& displayName) : displayName_(displayName) {
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { poll(); });
-    display_ = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
 }
 
 X11KeysUp::~X11KeysUp() {
@@ -16,6 +16,8 @@ X11KeysUp::~X11KeysUp() {
 }
 
 void X11KeysUp::then(std::function<void()> step) {
+    if (!std::exchange(connected_, true))
+        display_ = XOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.constData());
     waiting_.push_back(std::move(step));
     if (poll_.isActive())
         return;

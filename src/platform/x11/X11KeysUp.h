@@ -15,7 +15,8 @@ public:
     // After this the step runs anyway: a key stuck down must not hold the reference back for good.
     static constexpr int kLongestWaitMs = 2000;
 
-    // Connects to `displayName` (empty: $DISPLAY); without a display the steps run at once.
+    // Connects to `displayName` (empty: $DISPLAY) at the first step; without a display the steps
+    // run at once.
     explicit X11KeysUp(const QByteArray& displayName = {});
     ~X11KeysUp();
     X11KeysUp(const X11KeysUp&) = delete;
@@ -28,6 +29,8 @@ private:
     bool anyKeyDown() const;
     void poll();
 
+    QByteArray displayName_;
+    bool connected_ = false; // the display was asked for
     _XDisplay* display_ = nullptr;
     QTimer poll_;
     std::deque<std::function<void()>> waiting_;

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,20 +21,26 @@ KeySym keysymOf(char32_t character) {
 
 } // namespace
 
-XTestKeyInjector::XTestKeyInjector(const QByteArray& displayName) {
+XTestKeyInjector::XTestKeyInjector(const QByteArray& displayName) : displayName_(displayName) {
     giveBack_.setSingleShot(true);
     giveBack_.setInterval(kGiveBackAfterMs);
     QObject::connect(&giveBack_, &QTimer::timeout, [this] { spare_->giveBack(); });
-    display_ = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
+}
+
+bool XTestKeyInjector::available() {
+    if (std::exchange(connected_, true))
+        return display_ != nullptr;
+    display_ = XOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.constData());
     if (!display_)
-        return;
+        return false;
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
         XCloseDisplay(display_);
         display_ = nullptr;
-        return;
+        return false;
     }
     spare_ = std::make_unique<SpareKeycodes>(display_);
+    return true;
 }
 
 XTestKeyInjector::~XTestKeyInjector() {
@@ -44,7 +51,7 @@ XTestKeyInjector::~XTestKeyInjector() {
 }
 
 void XTestKeyInjector::type(const QString& text) {
-    if (!display_)
+    if (!available())
         return;
     // A refused request must not reach Xlib's default handler, which would end the program.
     X11ErrorTrap trap(display_);

@@ -16,19 +16,23 @@ public:
     // the keymap anew only when it comes to the keys, and must still find them there.
     static constexpr int kGiveBackAfterMs = 3000;
 
-    // Connects to `displayName` (empty: $DISPLAY); without a display or XTest nothing is sent.
+    // Connects to `displayName` (empty: $DISPLAY) when first asked to type; without a display or
+    // XTest nothing is sent.
     explicit XTestKeyInjector(const QByteArray& displayName = {});
     // Gives the borrowed keycodes back.
     ~XTestKeyInjector() override;
     XTestKeyInjector(const XTestKeyInjector&) = delete;
     XTestKeyInjector& operator=(const XTestKeyInjector&) = delete;
 
-    bool available() const { return display_ != nullptr; }
+    // Connects, when not yet asked to.
+    bool available();
     // Types the characters themselves, each on a keycode that gives it whatever the layout and
     // the modifiers held, all in one burst: keys the typist presses afterwards come after it.
     void type(const QString& text) override;
 
 private:
+    QByteArray displayName_;
+    bool connected_ = false; // the display was asked for
     _XDisplay* display_ = nullptr;
     std::unique_ptr<SpareKeycodes> spare_;
     QTimer giveBack_;

@@ -1,0 +1,21 @@
+#include "platform/LateLibrary.h"
+
+#include <dlfcn.h>
+
+LateLibrary::LateLibrary(const char* soname) : soname_(soname) {}
+
+bool LateLibrary::open() {
+    if (!handle_) {
+        handle_ = dlopen(soname_, RTLD_LAZY | RTLD_LOCAL);
+        if (!handle_)
+            problem_ = QString::fromLocal8Bit(dlerror());
+    }
+    return handle_ != nullptr;
+}
+
+void* LateLibrary::symbol(const char* name) {
+    void* found = handle_ ? dlsym(handle_, name) : nullptr;
+    if (!found && problem_.isEmpty())
+        problem_ = QStringLiteral("%1 lacks %2.").arg(QLatin1String(soname_), QLatin1String(name));
+    return found;
+}

@@ -532,9 +532,9 @@ private slots:
         X11HotkeyService service(display, wayland);
         QSignalSpy answers(&service, &HotkeyService::bound);
 
-        QVERIFY(!service.available());
         service.bind({{Hotkeys::kPlay, QStringLiteral("F4")}});
 
+        QVERIFY(!service.available());
         QCOMPARE(answers.size(), 1);
         QVERIFY(answers.front().front().value<HotkeyService::Triggers>().empty());
     }

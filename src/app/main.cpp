@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
     // Qt loads its plugins, and take the second core from the window's first frame.
     Services services;
     services.deferEngine(false);
+    // The menu bar stays in the window, whose fixed layout counts it; a desktop's global menu
+    // would take it out, and asking the session bus whether there is one would hold up the first
+    // frame.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // QApplication takes Qt's own options out of the arguments; the rest must be ours.
     QApplication app(argc, argv);
     const CommandLine::Request request = commandLine.parse(QApplication::arguments());

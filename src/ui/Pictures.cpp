@@ -117,25 +117,22 @@ QPixmap logo(const QSize& size) {
         p.drawArc(QRectF(h * 0.18 - radius, h / 2 - radius, 2 * radius, 2 * radius), -50 * 16,
                   100 * 16);
     }
-    // The name in the desktop's bold font, made smaller until it fits whole: wide fonts and
-    // large scales would cut it otherwise.
+    // The name in the desktop's bold font, drawn smaller where it would not fit whole: wide fonts
+    // and large scales would cut it otherwise. Scaled, not set in a smaller size: each size of a
+    // font is a font of its own to load, and the logo is in the window's first frame.
     const QString name = QStringLiteral("Horchwerk");
     const QRectF room(h * 0.62, 0, size.width() - h * 0.62 - h * 0.04, h);
     QFont font;
     font.setBold(true);
-    int pixels = std::max(1, int(h * 0.3));
-    font.setPixelSize(pixels);
-    // The width grows with the size: one measurement gives the size that fits, give or take the
-    // hinting, which the steps after it take up. Each size measured loads a font of its own.
-    if (const qreal wide = QFontMetricsF(font).horizontalAdvance(name); wide > room.width()) {
-        pixels = std::max(1, int(pixels * room.width() / wide));
-        font.setPixelSize(pixels);
-    }
-    while (pixels > 1 && QFontMetricsF(font).horizontalAdvance(name) > room.width())
-        font.setPixelSize(--pixels);
+    font.setPixelSize(std::max(1, int(h * 0.3)));
+    const qreal wide = QFontMetricsF(font).horizontalAdvance(name);
+    const qreal scale = wide > room.width() ? room.width() / wide : 1.0;
     p.setFont(font);
     p.setPen(QColor(0x1f, 0x4e, 0x8c));
-    p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, name);
+    p.translate(room.left(), room.center().y());
+    p.scale(scale, scale);
+    p.drawText(QRectF(0, -h / (2 * scale), room.width() / scale, h / scale),
+               Qt::AlignVCenter | Qt::AlignLeft, name);
     return pixmap;
 }
 

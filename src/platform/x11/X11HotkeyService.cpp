@@ -11,13 +11,16 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <utility>
 
 X11HotkeyService::X11HotkeyService(const QByteArray& displayName, bool waylandSession,
                                    QObject* parent)
-    : HotkeyService(parent) {
-    if (waylandSession)
+    : HotkeyService(parent), displayName_(displayName), waylandSession_(waylandSession) {}
+
+void X11HotkeyService::connectDisplay() {
+    if (waylandSession_ || std::exchange(connected_, true))
         return;
-    display_ = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
+    display_ = XOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.constData());
     if (!display_)
         return;
     notifier_ = new QSocketNotifier(ConnectionNumber(display_), QSocketNotifier::Read, this);
@@ -39,6 +42,7 @@ bool X11HotkeyService::isWaylandSession() {
 }
 
 void X11HotkeyService::bind(const std::vector<HotkeyRequest>& requests) {
+    connectDisplay();
     // All earlier keys go first: a key moved from one command to another is still bound to the
     // first while the second asks for it.
     withdrawAll();

@@ -15,15 +15,19 @@ class X11HotkeyService : public HotkeyService {
     Q_OBJECT
 
 public:
-    // Connects to `displayName` (empty: $DISPLAY). In a Wayland session the root window of
-    // XWayland sees keys only while an X program has the focus, so the service stays unavailable.
+    // Connects to `displayName` (empty: $DISPLAY) at the first binding, which comes after the
+    // window's first frame; until then the keys count as offered. In a Wayland session the root
+    // window of XWayland sees keys only while an X program has the focus, so the service stays
+    // unavailable.
     explicit X11HotkeyService(const QByteArray& displayName = {},
                               bool waylandSession = isWaylandSession(), QObject* parent = nullptr);
     ~X11HotkeyService() override;
 
     static bool isWaylandSession();
 
-    bool available() const override { return display_ != nullptr; }
+    bool available() const override {
+        return !waylandSession_ && (!connected_ || display_ != nullptr);
+    }
     // Key names are X keysym names ("F4"); the answer comes before this returns.
     void bind(const std::vector<HotkeyRequest>& requests) override;
     std::set<int> heldElsewhere() const override { return heldElsewhere_; }
@@ -38,7 +42,11 @@ private:
     void withdrawAll();
     void setAutoRepeat(unsigned keycode, bool on);
     void readEvents();
+    void connectDisplay();
 
+    QByteArray displayName_;
+    bool waylandSession_;
+    bool connected_ = false; // the display was asked for
     _XDisplay* display_ = nullptr;
     QSocketNotifier* notifier_ = nullptr;
     std::map<int, unsigned> keycodes_;  // identifier -> keycode, one keycode per identifier

@@ -73,10 +73,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER Quellmark)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library dependencies are computed from the program by dpkg-shlibdeps (dpkg-dev), but for
-# libcanberra and libudev, which the program opens itself when it first needs them (not at the
-# start), so that dpkg-shlibdeps does not see them; the same packages on Debian 12 and 13.
+# libcanberra, libudev and libXtst, which the program opens itself when it first needs them (not
+# at the start), so that dpkg-shlibdeps does not see them; the same packages on Debian 12 and 13.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0, libudev1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0, libudev1, libxtst6")
 # Not needed to start: a sound server to hear anything (without one the program says so and
 # plays silently), Qt's own German texts for the buttons of standard dialogs, the sound
 # theme's bell with canberra's way to the sound server (the signal before a typed reference),

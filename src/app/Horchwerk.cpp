@@ -131,8 +131,9 @@ void Horchwerk::startAfterShown() {
 }
 
 void Horchwerk::finishStart() {
-    // The bell's sound libraries load once the engine's have: not beside them.
+    // The bell's sound libraries and the typing's load once the engine's have: not beside them.
     services_.bell->prepare();
+    services_.keys->prepare();
     const QString named = shown_.path();
     run_.finish(firstFile_);
     firstFile_.clear();

@@ -12,4 +12,6 @@ public:
     // Characters the backend has no key for are left out; whether the keys arrive is not
     // reported.
     virtual void type(const QString& text) = 0;
+    // Makes ready what the first text would wait for; called once the program is up.
+    virtual void prepare() {}
 };

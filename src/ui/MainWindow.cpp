@@ -140,7 +140,8 @@ void TForm1::fitToCaptions() {
     ui_.MainMenu1->setFixedHeight(fit_->y(kMenuBarHeight));
     panels_->setScale(*fit_);
     panels_->setRowHeight(fit_->y(kStatusBarHeight));
-    ui_.Image1->setPixmap(Pictures::logo(ui_.Image1->size()));
+    // In the position's bold font, which the window has loaded already.
+    ui_.Image1->setPixmap(Pictures::logo(ui_.Image1->size(), ui_.Label7->font()));
     fixCompactSize();
 }
 

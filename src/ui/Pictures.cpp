@@ -1,6 +1,7 @@
 // Vector shapes painted at several sizes, dark on the button face.
 #include "Pictures.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -103,7 +104,7 @@ QIcon fader() {
     });
 }
 
-QPixmap logo(const QSize& size) {
+QPixmap logo(const QSize& size, const QFont& bold) {
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -117,17 +118,16 @@ QPixmap logo(const QSize& size) {
         p.drawArc(QRectF(h * 0.18 - radius, h / 2 - radius, 2 * radius, 2 * radius), -50 * 16,
                   100 * 16);
     }
-    // The name in the desktop's bold font, drawn smaller where it would not fit whole: wide fonts
-    // and large scales would cut it otherwise. Scaled, not set in a smaller size: each size of a
-    // font is a font of its own to load, and the logo is in the window's first frame.
+    // The name in the bold font given, at 0.3 of the height, drawn smaller where it would not fit
+    // whole: wide fonts and large scales would cut it otherwise. Scaled, not set in its own size:
+    // each size of a font is a font of its own to load, and the logo is in the first frame.
     const QString name = QStringLiteral("Horchwerk");
     const QRectF room(h * 0.62, 0, size.width() - h * 0.62 - h * 0.04, h);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(std::max(1, int(h * 0.3)));
-    const qreal wide = QFontMetricsF(font).horizontalAdvance(name);
-    const qreal scale = wide > room.width() ? room.width() / wide : 1.0;
-    p.setFont(font);
+    const QFontMetricsF metrics(bold);
+    const qreal wide = metrics.horizontalAdvance(name);
+    const qreal scale =
+        std::min(h * 0.3 / std::max<qreal>(1, QFontInfo(bold).pixelSize()), room.width() / wide);
+    p.setFont(bold);
     p.setPen(QColor(0x1f, 0x4e, 0x8c));
     p.translate(room.left(), room.center().y());
     p.scale(scale, scale);

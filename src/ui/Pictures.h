@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QFont;
 class QPainter;
 
 namespace Pictures {
@@ -25,6 +26,8 @@ QIcon pause();   // two upright bars
 QIcon forward(); // double arrow to the right
 QIcon stop();    // a square, for the player's own stop button
 QIcon fader();   // a small volume fader
-QPixmap logo(const QSize& size);
+// The program's name beside sound waves, its letters in `bold` (a font the window shows already),
+// scaled.
+QPixmap logo(const QSize& size, const QFont& bold);
 
 } // namespace Pictures

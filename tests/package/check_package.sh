@@ -149,7 +149,7 @@ engine=$work/root/usr/lib/horchwerk/libhorch-engine.so
 # So do the libraries the program opens itself, when it first needs them.
 update=$work/root/usr/lib/horchwerk/libhorch-update.so
 ldd "$work/root/usr/bin/horch" "$engine" "$update" >"$work/ldd"
-opened="libcanberra.so.0 libudev.so.1"
+opened="libcanberra.so.0 libudev.so.1 libXtst.so.6"
 for soname in $opened; do
     # Read to the end: an early exit would end ldconfig with SIGPIPE.
     ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ && !found {print s " => " $NF; found = 1}'

@@ -4,13 +4,29 @@
 
 #include "SpareKeycodes.h"
 #include "X11ErrorTrap.h"
+#include "platform/LateLibrary.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <utility>
 #include <vector>
 
+struct XTestFunctions {
+    decltype(&XTestQueryExtension) queryExtension;
+    decltype(&XTestFakeKeyEvent) fakeKeyEvent;
+};
+
 namespace {
+
+// libXtst, opened once at the first typing; nullptr without it.
+const XTestFunctions* xtestFunctions() {
+    static LateLibrary library("libXtst.so.6");
+    static XTestFunctions functions{};
+    static const bool found = library.open() &&
+                              library.resolve("XTestQueryExtension", functions.queryExtension) &&
+                              library.resolve("XTestFakeKeyEvent", functions.fakeKeyEvent);
+    return found ? &functions : nullptr;
+}
 
 // Latin-1 characters are their own keysyms; the rest of Unicode has keysyms of its own.
 KeySym keysymOf(char32_t character) {
@@ -30,11 +46,14 @@ XTestKeyInjector::XTestKeyInjector(const QByteArray& displayName) : displayName_
 bool XTestKeyInjector::available() {
     if (std::exchange(connected_, true))
         return display_ != nullptr;
+    xtest_ = xtestFunctions();
+    if (!xtest_)
+        return false;
     display_ = XOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.constData());
     if (!display_)
         return false;
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+    if (!xtest_->queryExtension(display_, &event, &error, &major, &minor)) {
         XCloseDisplay(display_);
         display_ = nullptr;
         return false;
@@ -64,8 +83,8 @@ void XTestKeyInjector::type(const QString& text) {
             lastKeycode_ = keycode;
         }
     for (const unsigned keycode : keycodes) {
-        XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
-        XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+        xtest_->fakeKeyEvent(display_, keycode, True, CurrentTime);
+        xtest_->fakeKeyEvent(display_, keycode, False, CurrentTime);
     }
     trap.sync();
     if (spare_->anyLent())

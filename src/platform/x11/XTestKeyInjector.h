@@ -8,6 +8,7 @@
 #include <memory>
 
 struct _XDisplay;
+struct XTestFunctions;
 class SpareKeycodes;
 
 class XTestKeyInjector : public KeyInjector {
@@ -16,8 +17,8 @@ public:
     // the keymap anew only when it comes to the keys, and must still find them there.
     static constexpr int kGiveBackAfterMs = 3000;
 
-    // Connects to `displayName` (empty: $DISPLAY) when first asked to type; without a display or
-    // XTest nothing is sent.
+    // Connects to `displayName` (empty: $DISPLAY) when first asked to type; without a display,
+    // libXtst or the server's XTest nothing is sent.
     explicit XTestKeyInjector(const QByteArray& displayName = {});
     // Gives the borrowed keycodes back.
     ~XTestKeyInjector() override;
@@ -29,10 +30,13 @@ public:
     // Types the characters themselves, each on a keycode that gives it whatever the layout and
     // the modifiers held, all in one burst: keys the typist presses afterwards come after it.
     void type(const QString& text) override;
+    // Connects, so that the first reference does not wait for it.
+    void prepare() override { available(); }
 
 private:
     QByteArray displayName_;
-    bool connected_ = false; // the display was asked for
+    bool connected_ = false;                // the display was asked for
+    const XTestFunctions* xtest_ = nullptr; // libXtst, opened at the first typing
     _XDisplay* display_ = nullptr;
     std::unique_ptr<SpareKeycodes> spare_;
     QTimer giveBack_;

@@ -2,9 +2,9 @@
 // a stand-in updater, refused signatures and checksums, an oversized descriptor, an unreachable or
 // stalling server, a copy that only tells of a newer version, and the ini reading and writing
 // underneath. The signing key pair is made at run time.
+#include "engine/LateLibrary.h"
 #include "engine/ProgramModule.h"
 #include "i18n/Texte.h"
-#include "platform/LateLibrary.h"
 #include "state/Zustand.h"
 #include "support/FakeDialogs.h"
 #include "ui/WidgetUpdateDisplay.h"

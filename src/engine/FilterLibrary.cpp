@@ -2,19 +2,15 @@
 // whose functions these declarations describe.
 #include "FilterLibrary.h"
 
+#include "LateLibrary.h"
+
 #include <atomic>
-#include <dlfcn.h>
 #include <mutex>
 
 namespace audio {
 namespace {
 
 std::atomic<const FilterLibrary*> found{nullptr};
-
-template <typename Fn> bool resolve(void* handle, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(dlsym(handle, name));
-    return fn != nullptr;
-}
 
 } // namespace
 
@@ -29,23 +25,22 @@ const FilterLibrary* FilterLibrary::load(QString* why) {
     if (const FilterLibrary* library = found.load())
         return library;
     if (failure.isEmpty()) {
-        const QByteArray soname = "libavfilter.so." + QByteArray::number(LIBAVFILTER_VERSION_MAJOR);
-        void* handle = dlopen(soname.constData(), RTLD_NOW | RTLD_LOCAL);
+        static LateLibrary opened("libavfilter.so." +
+                                  QByteArray::number(LIBAVFILTER_VERSION_MAJOR));
         static FilterLibrary library;
-        if (!handle) {
-            failure = QString::fromLocal8Bit(dlerror());
-        } else if (resolve(handle, "avfilter_graph_alloc", library.graphAlloc) &&
-                   resolve(handle, "avfilter_graph_free", library.graphFree) &&
-                   resolve(handle, "avfilter_graph_parse_ptr", library.graphParse) &&
-                   resolve(handle, "avfilter_graph_config", library.graphConfig) &&
-                   resolve(handle, "av_buffersrc_add_frame_flags", library.sourceAdd) &&
-                   resolve(handle, "av_buffersink_get_frame", library.sinkGet)) {
+        if (!opened.open()) {
+            failure = opened.problem();
+        } else if (opened.resolve("avfilter_graph_alloc", library.graphAlloc) &&
+                   opened.resolve("avfilter_graph_free", library.graphFree) &&
+                   opened.resolve("avfilter_graph_parse_ptr", library.graphParse) &&
+                   opened.resolve("avfilter_graph_config", library.graphConfig) &&
+                   opened.resolve("av_buffersrc_add_frame_flags", library.sourceAdd) &&
+                   opened.resolve("av_buffersink_get_frame", library.sinkGet)) {
             found = &library;
             return &library;
         } else {
             failure = QString::fromLatin1("%1 lacks a function the clarity filters need.")
-                          .arg(QString::fromLatin1(soname));
-            dlclose(handle);
+                          .arg(opened.soname());
         }
     }
     if (why)

@@ -4,7 +4,7 @@
 // waits for it and the start does not either. Without libcanberra the bell stays silent.
 #include "platform/SoundThemeBell.h"
 
-#include "platform/LateLibrary.h"
+#include "engine/LateLibrary.h"
 
 #include <canberra.h>
 

@@ -2,7 +2,7 @@
 // user at the seat (uaccess) is already in place when we open the node.
 #include "UdevHidrawMonitor.h"
 
-#include "platform/LateLibrary.h"
+#include "engine/LateLibrary.h"
 
 #include <QFileInfo>
 #include <QSocketNotifier>

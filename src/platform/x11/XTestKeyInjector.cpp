@@ -4,7 +4,7 @@
 
 #include "SpareKeycodes.h"
 #include "X11ErrorTrap.h"
-#include "platform/LateLibrary.h"
+#include "engine/LateLibrary.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

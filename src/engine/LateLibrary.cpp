@@ -1,12 +1,13 @@
-#include "platform/LateLibrary.h"
+#include "LateLibrary.h"
 
 #include <dlfcn.h>
+#include <utility>
 
-LateLibrary::LateLibrary(const char* soname) : soname_(soname) {}
+LateLibrary::LateLibrary(QByteArray soname) : soname_(std::move(soname)) {}
 
 bool LateLibrary::open() {
     if (!handle_) {
-        handle_ = dlopen(soname_, RTLD_LAZY | RTLD_LOCAL);
+        handle_ = dlopen(soname_.constData(), RTLD_LAZY | RTLD_LOCAL);
         if (!handle_)
             problem_ = QString::fromLocal8Bit(dlerror());
     }
@@ -16,6 +17,6 @@ bool LateLibrary::open() {
 void* LateLibrary::symbol(const char* name) {
     void* found = handle_ ? dlsym(handle_, name) : nullptr;
     if (!found && problem_.isEmpty())
-        problem_ = QStringLiteral("%1 lacks %2.").arg(QLatin1String(soname_), QLatin1String(name));
+        problem_ = QStringLiteral("%1 lacks %2.").arg(soname(), QLatin1String(name));
     return found;
 }

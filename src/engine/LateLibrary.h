@@ -3,12 +3,13 @@
 // the program ends (threads it started may still run when this object goes).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class LateLibrary {
 public:
     // `soname`: the library's name with the major version the program was written against.
-    explicit LateLibrary(const char* soname);
+    explicit LateLibrary(QByteArray soname);
     LateLibrary(const LateLibrary&) = delete;
     LateLibrary& operator=(const LateLibrary&) = delete;
 
@@ -21,11 +22,12 @@ public:
         return function != nullptr;
     }
     const QString& problem() const { return problem_; }
+    QString soname() const { return QString::fromLatin1(soname_); }
 
 private:
     void* symbol(const char* name);
 
-    const char* soname_;
+    QByteArray soname_;
     void* handle_ = nullptr;
     QString problem_;
 };

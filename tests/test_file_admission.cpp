@@ -361,6 +361,25 @@ private slots:
         QCOMPARE(rig.list(), QStringList({kept, "", "", "", ""}));
     }
 
+    // The check's opened file is held for the open only: whatever the admission's outcome, it is
+    // let go (a file on a shared folder stays free for the others).
+    void theCheckHoldsNothingAfterTheAdmission_data() {
+        QTest::addColumn<QString>("outcome");
+        for (const char* outcome : {"opened", "open failed", "not allowed"})
+            QTest::newRow(outcome) << QString::fromLatin1(outcome);
+    }
+    void theCheckHoldsNothingAfterTheAdmission() {
+        QFETCH(QString, outcome);
+        Rig rig;
+        rig.player.failOpen = outcome == QLatin1String("open failed");
+        rig.admission.mayOpen = [&](const QString&) {
+            return outcome != QLatin1String("not allowed");
+        };
+        const QString path = rig.file(QStringLiteral("Brief.mp3"));
+        QCOMPARE(rig.admission.Datei_pruefen(path), outcome == QLatin1String("opened"));
+        QVERIFY(!rig.player.probeHeld);
+    }
+
     void markerOnOpening_data() {
         QTest::addColumn<bool>("markeladen");
         QTest::addColumn<int>("storedMarker"); // -1: the file is new to the list

@@ -399,7 +399,70 @@ private slots:
         QCOMPARE(other.player->Length(), qint64(0));
     }
 
+    // The file a probe opened serves the open of the same file that follows, held once; a file
+    // changed in between, or another one probed, is opened afresh; a forgotten probe holds nothing.
+    void aProbeServesTheOpenOfTheSameUnchangedFile_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("change");
+        for (int row : {2, 7}) // our own frame walk, FFmpeg's
+            for (const char* change : {"none", "rewritten", "replaced", "another probed"})
+                QTest::newRow(
+                    qPrintable(fixtures::standardFixtures()[size_t(row)].name + ", " + change))
+                    << row << QString::fromLatin1(change);
+    }
+    void aProbeServesTheOpenOfTheSameUnchangedFile() {
+        QFETCH(int, row);
+        QFETCH(QString, change);
+        const auto& fixture = fixtures::standardFixtures()[size_t(row)];
+        const QString shorter = fixtures::make(dir_, fixture, 2.0);
+        const QString longer = fixtures::make(dir_, fixture, 3.0);
+        const QString path = write(QStringLiteral("probe-%1-%2%3")
+                                       .arg(row)
+                                       .arg(QString(change).replace(u' ', u'-'), fixture.extension),
+                                   read(shorter));
+        Rig rig;
+        rig.player->probe(path);
+        QCOMPARE(openedTimes(path), 1);
+        QString expected = shorter;
+        if (change == QLatin1String("rewritten")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(read(longer));
+            expected = longer;
+        } else if (change == QLatin1String("replaced")) {
+            const QString next = write(QStringLiteral("next") + fixture.extension, read(longer));
+            QVERIFY(::rename(QFile::encodeName(next).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+            expected = longer;
+        } else if (change == QLatin1String("another probed")) {
+            rig.player->probe(longer);
+            QCOMPARE(openedTimes(path), 0);
+        }
+        rig.open(path);
+        QCOMPARE(rig.player->Length(), lengthOf(expected));
+        QCOMPARE(openedTimes(path), 1);
+        QCOMPARE(openedTimes(longer), 0);
+        rig.player->Close();
+        rig.player->probe(path);
+        rig.player->forgetProbe();
+        QCOMPARE(openedTimes(path), 0);
+    }
+
 private:
+    // How many of this process's open files are `path`.
+    static int openedTimes(const QString& path) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+            count += QFileInfo(fds.filePath(fd)).symLinkTarget() == target ? 1 : 0;
+        return count;
+    }
+    static qint64 lengthOf(const QString& path) {
+        Rig rig;
+        rig.open(path);
+        return rig.player->Length();
+    }
     QString write(const QString& name, const QByteArray& bytes) {
         QFile file(dir_.filePath(name));
         file.open(QIODevice::WriteOnly);

@@ -82,7 +82,9 @@ void AudioPlayer::Open() {
     Close();
     if (fileName_.isEmpty())
         throw PlayerError("No file was named.");
-    std::unique_ptr<MediaSource> source = openMediaSource(fileName_);
+    std::unique_ptr<MediaSource> source = probed_.take(fileName_);
+    if (!source)
+        source = openMediaSource(fileName_);
     // Without a server the file still opens, on a silent stand-in that no play press sounds.
     if (output_->lost() && !takeFreshOutput()) {
         markLost();
@@ -101,7 +103,8 @@ void AudioPlayer::Open() {
 }
 
 void AudioPlayer::probe(const QString& path) const {
-    openMediaSource(path);
+    forgetProbe(); // one long file's index at a time
+    probed_.keep(path, openMediaSource(path));
 }
 
 void AudioPlayer::Close() {

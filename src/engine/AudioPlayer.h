@@ -5,6 +5,7 @@
 #include "ClarityStage.h"
 #include "DecoderThread.h"
 #include "Player.h"
+#include "ProbedSource.h"
 #include "SampleQueue.h"
 #include "TempoStage.h"
 #include "VolumeStage.h"
@@ -26,6 +27,7 @@ public:
     QString fileName() const override { return fileName_; }
     void Open() override;
     void probe(const QString& path) const override;
+    void forgetProbe() const override { probed_ = {}; }
     void Close() override;
     void Play() override;
     void Stop() override;
@@ -91,6 +93,7 @@ private:
     VolumeStage volume_{tempo_};
     std::unique_ptr<DecoderThread> decoder_;
     QString fileName_;
+    mutable ProbedSource probed_;
     int rate_ = 0;
     qint64 lengthFrames_ = 0;
     qint64 base_ = 0;        // the media frame where the current stretch began

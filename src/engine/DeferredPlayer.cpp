@@ -95,6 +95,11 @@ void DeferredPlayer::probe(const QString& path) const {
     real().probe(path);
 }
 
+void DeferredPlayer::forgetProbe() const {
+    if (real_)
+        real_->forgetProbe();
+}
+
 void DeferredPlayer::Close() {
     if (real_)
         real_->Close();

@@ -38,6 +38,7 @@ public:
     QString fileName() const override;
     void Open() override;
     void probe(const QString& path) const override;
+    void forgetProbe() const override;
     void Close() override;
     void Play() override;
     void Stop() override;

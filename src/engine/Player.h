@@ -40,8 +40,11 @@ public:
     // Opens the file named by fileName(); throws PlayerError when it cannot be played.
     virtual void Open() = 0;
     // Throws PlayerError when `path` holds no sound this player can decode; the open file, its
-    // position and its sound stay as they are.
+    // position and its sound stay as they are. What the probe opened may be kept for an Open()
+    // of the same file that follows, until forgetProbe().
     virtual void probe(const QString& path) const = 0;
+    // Lets go of what the last probe kept; its file is no longer held open.
+    virtual void forgetProbe() const {}
     // Closes the media; does nothing when none is open.
     virtual void Close() = 0;
     // Starts or resumes at Position(); at the end it stays at the end.

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 
@@ -48,6 +49,9 @@ bool FileAdmission::Datei_pruefen(const QString& requested) {
     // Callers hand in entries of the recent list, which the tidy below rearranges: keep a copy.
     const QString path = requested;
     const int admission = ++admissions_;
+    // The check's opened file serves the open below; once this admission ends, nothing of it is
+    // held (a refused file on a shared folder stays free for the others).
+    const auto forgetCheck = qScopeGuard([this] { player_.forgetProbe(); });
     bool result = true;
     // A file that cannot be played is refused while the open file is still open, shown and
     // sounding: whatever the way in, nothing of what the user had is lost.

@@ -14,8 +14,9 @@ public:
     qint64 length = 0;
     qint64 lengthOnOpen = 60000; // the length a successful Open reports
     bool failOpen = false;
-    bool failProbe = false; // probe() refuses every file
-    qint64 usableEnd = -1;  // what usableEndMs() reports once a file is open
+    bool failProbe = false;         // probe() refuses every file
+    mutable bool probeHeld = false; // a probe's file is held until Open() or forgetProbe()
+    qint64 usableEnd = -1;          // what usableEndMs() reports once a file is open
     bool open = false;
     bool playing = false;
     audio::OutputVolume outputVolume;
@@ -34,6 +35,7 @@ public:
         calls << QStringLiteral("Open");
         if (failOpen)
             throw audio::PlayerError("cannot play");
+        probeHeld = false;
         open = true;
         length = lengthOnOpen;
         position = 0;
@@ -41,7 +43,9 @@ public:
     void probe(const QString&) const override {
         if (failProbe)
             throw audio::PlayerError("no sound");
+        probeHeld = true;
     }
+    void forgetProbe() const override { probeHeld = false; }
     void Close() override {
         calls << QStringLiteral("Close");
         open = false;

@@ -8,6 +8,7 @@
 #include "support/FakeSerialLines.h"
 #include "support/FakeVolumeProgram.h"
 #include "ui/DiagnosticView.h"
+#include "ui/FontFit.h"
 #include "ui/MainWindow.h"
 #include "ui/SettingsWindow.h"
 #include "ui_TForm1.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <cmath>
 #include <cstdio>
 
 // Each font and scale needs a process of its own: fontconfig, the font resolution and the scale
@@ -334,6 +336,15 @@ int probe(int argc, char** argv) {
     compact.viewHoldsItsControls(mainDesign, mainControls,
                                  QRect(QPoint(0, 0), TForm1::kCompactClientSize),
                                  QRect(QPoint(0, 0), main.form().client->size()));
+    // Sizes that a style sheet gives in pixels keep their proportion to the desktop's font: the
+    // position's 15 px at the designed 11 px.
+    const int positionPixels =
+        std::max(1, int(std::lround(15.0 * QFontInfo(QApplication::font()).pixelSize() /
+                                    FontFit::kDesignedPixels)));
+    if (QFontInfo(main.form().Label7->font()).pixelSize() != positionPixels)
+        faults << QStringLiteral("main window: the position's font has %1 px, not %2")
+                      .arg(QFontInfo(main.form().Label7->font()).pixelSize())
+                      .arg(positionPixels);
     QList<QLabel*> panels;
     for (QLabel* panel : main.form().StatusBar1->findChildren<QLabel*>())
         if (panel->isVisibleTo(&main))

@@ -8,16 +8,36 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
-const QRegularExpression& pixelFontSize() {
-    static const QRegularExpression expression(QStringLiteral("font-size:\\s*(\\d+)px"));
-    return expression;
+// A "font-size: <n>px" in a style sheet, found by hand: the window's first frame would otherwise
+// wait for a regular expression's compiler.
+struct PixelFontSize {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    int pixels = 0;
+};
+
+std::optional<PixelFontSize> pixelFontSize(const QString& sheet, qsizetype from = 0) {
+    static const QString kProperty = QStringLiteral("font-size:");
+    for (qsizetype at = sheet.indexOf(kProperty, from); at >= 0;
+         at = sheet.indexOf(kProperty, at + 1)) {
+        qsizetype digits = at + kProperty.size();
+        while (digits < sheet.size() && sheet[digits].isSpace())
+            ++digits;
+        qsizetype end = digits;
+        while (end < sheet.size() && sheet[end] >= u'0' && sheet[end] <= u'9')
+            ++end;
+        if (end > digits && QStringView(sheet).sliced(end).startsWith(u"px"))
+            return PixelFontSize{at, end + 2 - at,
+                                 QStringView(sheet).sliced(digits, end - digits).toInt()};
+    }
+    return std::nullopt;
 }
 
 // Only the form's own containers are entered; composite controls keep their inner parts.
@@ -79,8 +99,7 @@ void FontFit::note(QWidget& parent) {
         if (!widget || widget->isWindow())
             continue;
         const QString sheet = widget->styleSheet();
-        controls_.push_back({widget, widget->geometry(),
-                             pixelFontSize().match(sheet).hasMatch() ? sheet : QString()});
+        controls_.push_back({widget, widget->geometry(), pixelFontSize(sheet) ? sheet : QString()});
         if (isContainer(*widget))
             note(*widget);
     }
@@ -108,13 +127,12 @@ void FontFit::scaleFontSizes() {
         if (!control.widget || control.styleSheet.isEmpty())
             continue;
         QString sheet = control.styleSheet;
-        QRegularExpressionMatch match;
         qsizetype from = 0;
-        while ((match = pixelFontSize().match(sheet, from)).hasMatch()) {
-            const int pixels = std::max(1, int(std::lround(match.captured(1).toInt() * grow)));
+        while (const std::optional<PixelFontSize> size = pixelFontSize(sheet, from)) {
+            const int pixels = std::max(1, int(std::lround(size->pixels * grow)));
             const QString replaced = QStringLiteral("font-size: %1px").arg(pixels);
-            sheet.replace(match.capturedStart(), match.capturedLength(), replaced);
-            from = match.capturedStart() + replaced.size();
+            sheet.replace(size->start, size->length, replaced);
+            from = size->start + replaced.size();
         }
         if (control.widget->styleSheet() != sheet)
             control.widget->setStyleSheet(sheet);

@@ -2,8 +2,8 @@
 // HORCH_UPDATE_PUBLIC_KEY): its secret stays with whoever signs the releases.
 #include "update/UpdateKey.h"
 
-#include <QRegularExpression>
 #include <QSettings>
+#include <algorithm>
 
 #ifndef HORCH_UPDATE_PUBLIC_KEY
 #define HORCH_UPDATE_PUBLIC_KEY ""
@@ -14,9 +14,11 @@ QByteArray UpdateKey::builtIn() {
 }
 
 QByteArray UpdateKey::fromText(const QString& hex) {
-    static const QRegularExpression keyPattern(QStringLiteral("^[0-9A-Fa-f]{64}$"));
     const QString trimmed = hex.trimmed();
-    if (!keyPattern.match(trimmed).hasMatch())
+    const auto isHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    if (trimmed.size() != 64 || !std::all_of(trimmed.begin(), trimmed.end(), isHexDigit))
         return builtIn();
     return QByteArray::fromHex(trimmed.toLatin1());
 }

@@ -192,10 +192,16 @@ bool Mp3FrameIndex::build(const QString& path, qint64 from) {
     };
 
     qint64 xingFrames = xingFrames_;
-    // Frames are rarely smaller than the first one; reserving up front avoids the doubling peak.
-    // Only what can be indexed counts, so a huge (or sparse) file asks for no huge table.
-    const qint64 indexable = std::min(bytes.size(), kLargestOffset) - pos;
-    offsets_.reserve(size_t(std::max<qint64>(indexable, 0) / std::max(h.frameBytes, 1) + 16));
+    // The table is reserved up front, which avoids the doubling peak: for as many frames as the
+    // tag frame counts, else as the first audio frame's size fits in (frames are rarely smaller;
+    // a tag frame is often written smaller than the audio). Only what can be indexed counts, so
+    // a huge (or sparse) file, or a tag that claims too much, asks for no huge table.
+    const qint64 indexable = std::max<qint64>(std::min(bytes.size(), kLargestOffset) - pos, 0);
+    Mp3FrameHeader firstAudio = h;
+    if (const unsigned char* p = bytes.at(pos, 4); firstIsTag && p)
+        parseMp3Header(p, firstAudio);
+    const qint64 fitting = indexable / std::max(std::min(h.frameBytes, firstAudio.frameBytes), 1);
+    offsets_.reserve(size_t(std::min(xingFrames > 0 ? xingFrames : fitting, fitting) + 16));
     qint64 lastEnd = pos;
     while (pos + 4 <= bytes.size() && pos + kMaxFrameBytes <= kLargestOffset) {
         const unsigned char* p = bytes.at(pos, 4);
@@ -231,7 +237,9 @@ bool Mp3FrameIndex::build(const QString& path, qint64 from) {
     if (offsets_.empty())
         return false;
     offsets_.push_back(quint32(lastEnd)); // the end of the last frame, not of trailing tags
-    offsets_.shrink_to_fit();
+    // Copied to a tight table only when the reserve was well off: the copy is a peak of its own.
+    if (offsets_.capacity() - offsets_.size() > offsets_.size() / 8)
+        offsets_.shrink_to_fit();
     const qint64 decoded = decodedFrames();
     startSkip_ = std::min(startSkip_, decoded);
     endSample_ = decoded;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -88,6 +89,33 @@ private:
     qint64 size_;
     qint64 start_ = 0;
     std::vector<unsigned char> buffer_;
+};
+
+// Consecutive frames mostly repeat their four header bytes (a constant bit rate's frames differ
+// at most in the padding bit), so a long file's walk parses each of the last two seen once.
+class HeaderCache {
+public:
+    bool parse(const unsigned char* p, Mp3FrameHeader& h) {
+        const quint32 raw = qFromBigEndian<quint32>(p);
+        for (const Entry& entry : entries_)
+            if (entry.raw == raw) {
+                h = entry.header;
+                return true;
+            }
+        if (!parseMp3Header(p, h))
+            return false;
+        entries_[next_] = {raw, h};
+        next_ ^= 1;
+        return true;
+    }
+
+private:
+    struct Entry {
+        quint32 raw = 0; // never a header: it lacks the frame sync
+        Mp3FrameHeader header;
+    };
+    Entry entries_[2];
+    int next_ = 0;
 };
 
 qint64 id3v2Size(ByteWindow& bytes, qint64 at) {
@@ -203,10 +231,11 @@ bool Mp3FrameIndex::build(const QString& path, qint64 from) {
     const qint64 fitting = indexable / std::max(std::min(h.frameBytes, firstAudio.frameBytes), 1);
     offsets_.reserve(size_t(std::min(xingFrames > 0 ? xingFrames : fitting, fitting) + 16));
     qint64 lastEnd = pos;
+    HeaderCache headers;
     while (pos + 4 <= bytes.size() && pos + kMaxFrameBytes <= kLargestOffset) {
         const unsigned char* p = bytes.at(pos, 4);
         Mp3FrameHeader next;
-        if (p && parseMp3Header(p, next) && sameStream(next, header_) &&
+        if (p && headers.parse(p, next) && sameStream(next, header_) &&
             pos + next.frameBytes <= bytes.size()) {
             if (startsAPart(pos, next)) {
                 nextPart_ = pos;

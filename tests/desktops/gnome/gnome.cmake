@@ -21,8 +21,10 @@ endif()
 if(gnome_suite_ready)
   add_test(NAME test_gnome_e2e
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/desktops/gnome/test_gnome_e2e.py)
-  # One whole desktop at a time on the machine.
+  # One whole desktop at a time on the machine, and nothing beside it: GNOME Shell and its
+  # accessibility bus starved of both cores by a decoding suite answered the suite's look-ups
+  # too late (three cases failed once so, on a 2-core machine).
   set_tests_properties(test_gnome_e2e PROPERTIES LABELS e2e TIMEOUT 300
     ENVIRONMENT "HORCH_AUDIO=null;HORCH_PROGRAM=$<TARGET_FILE:horch>"
-    RESOURCE_LOCK real_desktop)
+    RESOURCE_LOCK real_desktop RUN_SERIAL TRUE)
 endif()

@@ -1,5 +1,6 @@
 // The player as the transport sees it: what is heard equals the file, across pauses and jumps.
 #include "engine/AudioPlayer.h"
+#include "engine/DecoderThread.h"
 #include "engine/NullOutput.h"
 #include "support/AudioFixtures.h"
 
@@ -89,6 +90,26 @@ void compareWith(const std::vector<float>& heard, const std::vector<float>& refe
     else
         QVERIFY2(db <= -40, qPrintable(QString("differs by %1 dB").arg(db)));
 }
+
+// Every frame holds its own number, exact in a float; read in small blocks.
+class CountingSource : public MediaSource {
+public:
+    static constexpr qint64 kLength = qint64(1) << 22;
+    int sampleRate() const override { return 8000; }
+    qint64 lengthFrames() const override { return kLength; }
+    void seek(qint64 frame) override { next_ = frame; }
+    bool read(SampleBlock& block) override {
+        if (block.samples.empty())
+            block.start = next_;
+        const qint64 end = std::min(next_ + 32, kLength);
+        for (; next_ < end; ++next_)
+            block.samples.insert(block.samples.end(), 2, float(next_));
+        return next_ < kLength;
+    }
+
+private:
+    qint64 next_ = 0;
+};
 
 } // namespace
 
@@ -299,6 +320,24 @@ private slots:
         const auto heard = rig.heardLeft(heardBefore);
         QCOMPARE(rig.player->positionFrames(), targetFrame + qint64(heard.size()));
         compareWith(heard, reference, targetFrame, true);
+    }
+
+    // Jumps in quick succession while the decoding thread is busy: the first frame handed out
+    // after each is the one jumped to, however the two threads interleave.
+    void theFirstFrameAfterASeekIsTheSoughtOne() {
+        SampleQueue queue(qint64(1) << 20); // never full: the thread decodes without a pause
+        DecoderThread decoder(queue, std::make_unique<CountingSource>());
+        QRandomGenerator random(7);
+        int wrong = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const qint64 frame = random.bounded(CountingSource::kLength - 1000);
+            decoder.seek(frame);
+            float first[2] = {};
+            while (queue.pull(first, 1) == 0)
+                std::this_thread::yield();
+            wrong += first[0] != float(frame) ? 1 : 0;
+        }
+        QCOMPARE(wrong, 0);
     }
 
     // The null output never runs ahead of the clock; it may fall behind only while the decoder

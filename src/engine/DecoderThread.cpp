@@ -20,13 +20,14 @@ DecoderThread::~DecoderThread() {
 }
 
 void DecoderThread::seek(qint64 frame) {
-    quint64 generation;
     {
         std::lock_guard lock(mutex_);
-        generation = ++orderedGeneration_;
         orderedFrame_ = frame;
+        // The queue takes the new stretch before the thread can see the order: else the thread's
+        // first frames from the new place could come while the queue still waits for the old
+        // stretch, be refused as stale and lost, and the sound begin late.
+        queue_.reset(++orderedGeneration_);
     }
-    queue_.reset(generation);
     wake_.notify_all();
 }
 

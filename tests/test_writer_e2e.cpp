@@ -61,20 +61,20 @@ public:
         }
         if (window_.isEmpty())
             return false;
-        QTest::qWait(2000); // the document view comes a moment after the window
         xdotool({"windowfocus", "--sync", window_});
         return fixtures::DesktopSession::run(QStringLiteral("xdotool"), {"getwindowfocus"}) ==
-               window_;
+                   window_ &&
+               acceptsTyping(clock, timeoutMs);
     }
 
     // Copied to the clipboard by Writer itself, as the user would.
-    QString text() {
+    QString text(int timeoutMs = 10000) {
         QApplication::clipboard()->clear();
         xdotool({"key", "ctrl+a", "ctrl+c"});
         QString copied;
         QElapsedTimer clock;
         clock.start();
-        while (copied.isEmpty() && clock.elapsed() < 10000) {
+        while (copied.isEmpty() && clock.elapsed() < timeoutMs) {
             QTest::qWait(200);
             copied = QApplication::clipboard()->text();
         }
@@ -91,6 +91,19 @@ public:
     }
 
 private:
+    // The document view comes a while after the window, longer on a busy machine: a probe key is
+    // typed until it shows in the document, then taken out again.
+    bool acceptsTyping(const QElapsedTimer& clock, int timeoutMs) {
+        while (clock.elapsed() < timeoutMs) {
+            xdotool({"key", "x"});
+            if (text(2000).contains(QLatin1Char('x'), Qt::CaseInsensitive)) {
+                xdotool({"key", "ctrl+a", "BackSpace"});
+                return true;
+            }
+        }
+        return false;
+    }
+
     QTemporaryDir profile_;
     QProcess office_;
     QString window_;
@@ -119,7 +132,8 @@ private slots:
         hotkeys.Hotkey_initialisieren();
         WriterDocument writer;
         QVERIFY(writer.start());
-        QVERIFY2(writer.focus(240000), "Writer did not come up with the focus");
+        QVERIFY2(writer.focus(240000),
+                 "Writer did not come up with the focus and a document that takes keys");
 
         // "<<" and two taps of one key in a row are where a key went missing.
         for (const char* second : {"0", "83", "1100"}) {

@@ -52,6 +52,24 @@ struct Program {
                 return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1));
         return false;
     }
+    // Ends the program as a desktop's log-out does; where it does not end, says what each of its
+    // threads waits in.
+    QString endedByTerminationOr() {
+        process.terminate();
+        if (process.waitForFinished(20000))
+            return {};
+        QString report = QStringLiteral("still running 20 s after SIGTERM; its threads:");
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(process.processId()));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            report += QLatin1Char('\n') + task;
+            for (const char* part : {"comm", "wchan", "syscall", "stack"}) {
+                QFile file(tasks.filePath(task + QLatin1Char('/') + QLatin1String(part)));
+                if (file.open(QIODevice::ReadOnly))
+                    report += QLatin1Char(' ') + QString::fromUtf8(file.readAll()).trimmed();
+            }
+        }
+        return report;
+    }
     QVariant stored(const QString& name) const {
         return QSettings(home.filePath(QStringLiteral("config/Quellmark/Horchwerk.conf")),
                          QSettings::IniFormat)
@@ -118,8 +136,8 @@ private slots:
             program.handlesTermination() || program.process.state() == QProcess::NotRunning, 20000);
         const QByteArray early = program.process.readAllStandardError();
         QVERIFY2(program.process.state() == QProcess::Running, early.constData());
-        program.process.terminate();
-        QVERIFY(program.process.waitForFinished(20000));
+        const QString stuck = program.endedByTerminationOr();
+        QVERIFY2(stuck.isEmpty(), qPrintable(stuck));
         QCOMPARE(program.process.exitCode(), 0);
         QCOMPARE(program.stored(QStringLiteral("aktuell bearbeitetes File")).toString(),
                  QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
@@ -295,8 +313,8 @@ private slots:
             program.handlesTermination() || program.process.state() == QProcess::NotRunning, 20000);
         const QByteArray early = program.process.readAllStandardError();
         QVERIFY2(program.process.state() == QProcess::Running, early.constData());
-        program.process.terminate();
-        QVERIFY(program.process.waitForFinished(20000));
+        const QString stuck = program.endedByTerminationOr();
+        QVERIFY2(stuck.isEmpty(), qPrintable(stuck));
         QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process.exitCode(), 0);
         QCOMPARE(program.stored(QStringLiteral("aktuell bearbeitetes File")).toString(), file);

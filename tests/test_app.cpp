@@ -52,9 +52,9 @@ struct Program {
                 return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1));
         return false;
     }
-    // Ends the program as a desktop's log-out does; where it does not end, says what each of its
+    // Ends the program as a desktop's log-out does: nothing when it ended, else what each of its
     // threads waits in.
-    QString endedByTerminationOr() {
+    QString stuckAfterTermination() {
         process.terminate();
         if (process.waitForFinished(20000))
             return {};
@@ -136,7 +136,7 @@ private slots:
             program.handlesTermination() || program.process.state() == QProcess::NotRunning, 20000);
         const QByteArray early = program.process.readAllStandardError();
         QVERIFY2(program.process.state() == QProcess::Running, early.constData());
-        const QString stuck = program.endedByTerminationOr();
+        const QString stuck = program.stuckAfterTermination();
         QVERIFY2(stuck.isEmpty(), qPrintable(stuck));
         QCOMPARE(program.process.exitCode(), 0);
         QCOMPARE(program.stored(QStringLiteral("aktuell bearbeitetes File")).toString(),
@@ -313,7 +313,7 @@ private slots:
             program.handlesTermination() || program.process.state() == QProcess::NotRunning, 20000);
         const QByteArray early = program.process.readAllStandardError();
         QVERIFY2(program.process.state() == QProcess::Running, early.constData());
-        const QString stuck = program.endedByTerminationOr();
+        const QString stuck = program.stuckAfterTermination();
         QVERIFY2(stuck.isEmpty(), qPrintable(stuck));
         QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process.exitCode(), 0);
